@@ -1,0 +1,111 @@
+# Runs rotate_demo once and checks what it did; tests/CMakeLists.txt passes
+# the conditions with -D, lists joined by |.
+#
+#   PROGRAM         the program to run
+#   LAUNCHER        command put in front of it (Valgrind, Wine), may be empty
+#   ARGS            its command-line arguments
+#   ENV, CLEAR_ENV  VAR=value settings for its environment; whether to start
+#                   from an empty one (with ENV_PROGRAM, the env command)
+#   STDIN           empty, data (the file STDIN_DATA) or closed (with SH)
+#   STDOUT          file, full (/dev/full) or closed (with SH)
+#   FAILS_TO_WRITE  expect the write failure report instead of the text
+#   LINE_END        LF or CRLF: what a newline becomes on standard output
+#   WORK_DIR        where the captured streams are kept for a look after a failure
+
+foreach(list_var LAUNCHER ARGS ENV)
+    string(REPLACE "|" ";" ${list_var} "${${list_var}}")
+endforeach()
+
+if(LINE_END STREQUAL "CRLF")
+    set(nl "\r\n")
+else()
+    set(nl "\n")
+endif()
+set(expected_output "helloworld${nl}rotate${nl}worldhello")
+set(expected_status 0)
+if(FAILS_TO_WRITE)
+    # EXIT_FAILURE exactly: a crash, a signal or a checker's own error status
+    # must not pass for the program's report.
+    set(expected_status 1)
+endif()
+
+set(command ${LAUNCHER} "${PROGRAM}" ${ARGS})
+if(ENV)
+    list(PREPEND command "${CMAKE_COMMAND}" -E env ${ENV})
+endif()
+if(CLEAR_ENV)
+    list(PREPEND command "${ENV_PROGRAM}" -i)
+endif()
+set(closing "")
+if(STDIN STREQUAL "closed")
+    string(APPEND closing " <&-")
+endif()
+if(STDOUT STREQUAL "closed")
+    string(APPEND closing " >&-")
+endif()
+if(closing)
+    list(PREPEND command "${SH}" -c "exec \"$@\"${closing}" sh)
+endif()
+
+file(MAKE_DIRECTORY "${WORK_DIR}")
+set(stdout_file "${WORK_DIR}/stdout")
+set(stderr_file "${WORK_DIR}/stderr")
+file(REMOVE "${stdout_file}" "${stderr_file}")
+set(input_file "${WORK_DIR}/empty")
+file(WRITE "${input_file}" "")
+if(STDIN STREQUAL "data")
+    set(input_file "${STDIN_DATA}")
+endif()
+set(output_file "${stdout_file}")
+if(STDOUT STREQUAL "full")
+    set(output_file /dev/full)
+endif()
+
+execute_process(COMMAND ${command}
+    INPUT_FILE "${input_file}"
+    OUTPUT_FILE "${output_file}"
+    ERROR_FILE "${stderr_file}"
+    RESULT_VARIABLE status)
+
+set(failures "")
+if(NOT status STREQUAL expected_status)
+    string(APPEND failures "exit status: expected ${expected_status}, got '${status}'\n")
+endif()
+
+# Bytes shown as hex pairs, so a stray CR, newline or NUL cannot hide.
+function(describe_bytes out_var hex)
+    string(LENGTH "${hex}" hex_length)
+    math(EXPR byte_count "${hex_length} / 2")
+    string(REGEX REPLACE "(..)" "\\1 " spaced "${hex}")
+    string(STRIP "${spaced}" spaced)
+    set(${out_var} "${byte_count} bytes: ${spaced}" PARENT_SCOPE)
+endfunction()
+
+if(STDOUT STREQUAL "file")
+    string(HEX "${expected_output}" expected_hex)
+    file(READ "${stdout_file}" actual_hex HEX)
+    if(NOT actual_hex STREQUAL expected_hex)
+        describe_bytes(expected_text "${expected_hex}")
+        describe_bytes(actual_text "${actual_hex}")
+        string(APPEND failures "standard output differs\n"
+            "  expected ${expected_text}\n"
+            "  got      ${actual_text}\n")
+    endif()
+endif()
+
+file(READ "${stderr_file}" stderr_text)
+if(FAILS_TO_WRITE)
+    # One line naming the program, with the system's reason where it gives one.
+    if(NOT stderr_text MATCHES "^rotate_demo: cannot write standard output(: [^\r\n]+)?${nl}$")
+        string(APPEND failures "standard error: expected one line "
+            "'rotate_demo: cannot write standard output[: reason]', got:\n${stderr_text}\n")
+    endif()
+elseif(NOT stderr_text STREQUAL "")
+    string(APPEND failures "standard error: expected nothing, got:\n${stderr_text}\n")
+endif()
+
+list(JOIN command " " command_text)
+if(failures)
+    message(FATAL_ERROR "${command_text}\n${failures}")
+endif()
+message(STATUS "${command_text}: as expected")
