@@ -14,7 +14,7 @@ endif()
 # objdump lists a PE file's imports as "DLL Name: X" and an ELF file's as
 # "NEEDED X"; an ELF file that asks for a dynamic loader has an INTERP header.
 string(REGEX MATCHALL "DLL Name: [^\r\n]+|NEEDED +[^\r\n]+" imports "${headers}")
-set(system_dll "^DLL Name: (kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
+set(system_dll "^dll name: (kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
 set(foreign "")
 foreach(import IN LISTS imports)
     string(TOLOWER "${import}" import_lower)

@@ -93,14 +93,22 @@ if(STDOUT STREQUAL "file")
     endif()
 endif()
 
+# CMake reads a CR LF line end as LF, so the text shows what the line says
+# and its bytes, rebuilt from it, show that nothing else was written.
 file(READ "${stderr_file}" stderr_text)
+file(READ "${stderr_file}" stderr_hex HEX)
 if(FAILS_TO_WRITE)
     # One line naming the program, with the system's reason where it gives one.
-    if(NOT stderr_text MATCHES "^rotate_demo: cannot write standard output(: [^\r\n]+)?${nl}$")
+    string(REGEX REPLACE "\n$" "" stderr_line "${stderr_text}")
+    string(HEX "${stderr_line}${nl}" line_hex)
+    if(NOT stderr_line MATCHES "^rotate_demo: cannot write standard output(: [^\n]+)?$"
+       OR NOT line_hex STREQUAL stderr_hex)
+        describe_bytes(stderr_bytes "${stderr_hex}")
         string(APPEND failures "standard error: expected one line "
-            "'rotate_demo: cannot write standard output[: reason]', got:\n${stderr_text}\n")
+            "'rotate_demo: cannot write standard output[: reason]' ending in ${LINE_END}, got:\n"
+            "${stderr_text}\n  ${stderr_bytes}\n")
     endif()
-elseif(NOT stderr_text STREQUAL "")
+elseif(NOT stderr_hex STREQUAL "")
     string(APPEND failures "standard error: expected nothing, got:\n${stderr_text}\n")
 endif()
 
