@@ -9,9 +9,9 @@ namespace {
 
 // A plain function, not a lambda or function object: what the program
 // demonstrates is std::for_each taking an ordinary function by its address.
-void print_char(char c)
+void print_char(char character)
 {
-    std::cout << c;
+    std::cout << character;
 }
 
 } // namespace
