@@ -1,12 +1,14 @@
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
+include(CheckCXXSourceRuns)
 
 # rotate_demo_link_statically(<target>)
 #
-# Links the C and C++ runtimes into <target>, so it needs no runtime libraries
-# on the machine it runs on and skips the dynamic loader's work at start-up.
-# Where the toolchain cannot do that, for instance because no static C library
-# is installed, the target stays dynamically linked and a warning says why.
+# Links the C and C++ runtimes into <target>, so that it needs no runtime
+# libraries where it runs and its start-up skips the dynamic loader, which is
+# most of what a dynamically linked C++ program of this size spends.
+# Where the toolchain cannot link statically, for instance because no static C
+# library is installed, <target> stays dynamically linked and a warning says so.
 # Sets ROTATE_DEMO_LINKED_STATICALLY in the caller's scope.
 function(rotate_demo_link_statically target)
     set(ROTATE_DEMO_LINKED_STATICALLY FALSE PARENT_SCOPE)
@@ -20,41 +22,63 @@ function(rotate_demo_link_statically target)
     endif()
 
     if(MINGW)
-        # Takes libstdc++, libgcc and winpthread; KERNEL32 and the C runtime
-        # DLL are part of Windows.
-        set(flags -static)
+        # Takes in libstdc++, libgcc and winpthread; KERNEL32 and the C
+        # runtime DLL are part of Windows.
+        set(candidate_0 -static)
+        set(last_candidate 0)
     elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-        # A static PIE keeps address-space layout randomisation, which plain
-        # -static gives up; see the README for what it costs.
-        set(flags -static-pie)
+        # Best first. A static PIE keeps address-space layout randomisation,
+        # which plain -static gives up, at the price of relocating itself at
+        # start-up; packed relative relocations (binutils 2.38, glibc 2.36)
+        # make that cheap. Dropping unused sections leaves fewer to relocate.
+        # The README has the figures.
+        set(candidate_0 -static-pie LINKER:-z,pack-relative-relocs LINKER:--gc-sections)
+        set(candidate_1 -static-pie LINKER:--gc-sections)
+        set(candidate_2 -static LINKER:--gc-sections)
+        set(last_candidate 2)
     else()
         message(WARNING
             "ROTATE_DEMO_STATIC: static linking is not supported on ${CMAKE_SYSTEM_NAME}; "
-            "linking dynamically. Pass -DROTATE_DEMO_STATIC=OFF to silence this warning.")
+            "linking dynamically. Configure with -DROTATE_DEMO_STATIC=OFF to silence this.")
         return()
     endif()
 
-    # Link a program that uses the same parts of the runtime as the real one,
-    # so a missing static C or C++ library shows up here and not as a failed build.
-    set(CMAKE_REQUIRED_FLAGS "${CMAKE_CXX_COMPILE_OPTIONS_PIE}")
-    set(CMAKE_REQUIRED_LINK_OPTIONS ${flags})
-    set(CMAKE_REQUIRED_QUIET TRUE)
-    check_cxx_source_compiles([[
+    # The probe uses the same parts of the runtime as the program. It must
+    # also run where it can: a C library too old for packed relocations links
+    # such a program but crashes starting it.
+    set(probe [[
         #include <iostream>
         #include <vector>
         int main() { std::vector<char> v{'x'}; std::cout << v.front(); }
-    ]] ROTATE_DEMO_CAN_LINK_STATICALLY)
+    ]])
+    set(CMAKE_REQUIRED_QUIET TRUE)
+    foreach(index RANGE ${last_candidate})
+        set(flags ${candidate_${index}})
+        set(CMAKE_REQUIRED_LINK_OPTIONS ${flags})
+        set(CMAKE_REQUIRED_FLAGS "")
+        if("-static-pie" IN_LIST flags)
+            set(CMAKE_REQUIRED_FLAGS "${CMAKE_CXX_COMPILE_OPTIONS_PIE}")
+        endif()
+        set(result_var ROTATE_DEMO_STATIC_LINK_WORKS_${index})
+        if(CMAKE_CROSSCOMPILING)
+            check_cxx_source_compiles("${probe}" ${result_var})
+        else()
+            check_cxx_source_runs("${probe}" ${result_var})
+        endif()
+        if(${result_var})
+            if("-static-pie" IN_LIST flags)
+                set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+            endif()
+            target_link_options(${target} PRIVATE ${flags})
+            set(ROTATE_DEMO_LINKED_STATICALLY TRUE PARENT_SCOPE)
+            list(JOIN flags " " flags_text)
+            message(STATUS "ROTATE_DEMO_STATIC: linking ${target} with ${flags_text}")
+            return()
+        endif()
+    endforeach()
 
-    if(NOT ROTATE_DEMO_CAN_LINK_STATICALLY)
-        message(WARNING
-            "ROTATE_DEMO_STATIC: the toolchain cannot link with '${flags}' "
-            "(is the static C library installed? Debian: libc6-dev, Fedora: glibc-static); "
-            "linking dynamically. Pass -DROTATE_DEMO_STATIC=OFF to silence this warning.")
-        return()
-    endif()
-
-    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
-    target_link_options(${target} PRIVATE ${flags})
-    set(ROTATE_DEMO_LINKED_STATICALLY TRUE PARENT_SCOPE)
-    message(STATUS "ROTATE_DEMO_STATIC: linking ${target} with ${flags}")
+    message(WARNING
+        "ROTATE_DEMO_STATIC: the toolchain cannot link a static program "
+        "(is the static C library installed? Debian: libc6-dev, Fedora: glibc-static); "
+        "linking dynamically. Configure with -DROTATE_DEMO_STATIC=OFF to silence this.")
 endfunction()
