@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Measures what starting rotate_demo costs against a plain C program that
+# writes the same bytes (bench/baseline.c), side by side in one run, and prints
+# one table with the ratios.
+#
+#   bench/startup.sh              builds the release program and measures it
+#   bench/startup.sh PROGRAM...   measures these builds instead, each against
+#                                 the same baseline (to compare link options)
+#
+# Exits non-zero only when something could not be built or measured; the
+# figures themselves are for reading, never a pass or a fail.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work="$root/build/bench"
+wall_rounds=5 # hyperfine rounds, all programs in each, to pair the timings
+wall_runs=300
+rss_runs=9
+
+die() {
+    echo "startup.sh: $*" >&2
+    exit 2
+}
+
+need() { # command, Debian package
+    command -v "$1" >/dev/null || die "$1 is needed: install it (Debian: apt-get install $2)"
+}
+need gcc gcc
+need valgrind valgrind
+need strace strace
+need hyperfine hyperfine
+[[ -x /usr/bin/time ]] || die "/usr/bin/time is needed: install it (Debian: apt-get install time)"
+
+mkdir -p "$work"
+
+baseline="$work/baseline"
+gcc -O2 -o "$baseline" "$root/bench/baseline.c" || die "could not build the baseline"
+
+if (($# == 0)); then
+    # Configure only once, so a reconfigure never changes what is measured.
+    if [[ ! -f "$root/build/release/CMakeCache.txt" ]]; then
+        (cd "$root" && cmake --preset release) >"$work/build.log" 2>&1 ||
+            die "could not configure the release build; see $work/build.log"
+    fi
+    (cd "$root" && cmake --build --preset release) >>"$work/build.log" 2>&1 ||
+        die "could not build the release program; see $work/build.log"
+    set -- "$root/build/release/rotate_demo"
+fi
+
+# A program that writes anything else is not doing the same work.
+"$baseline" >"$work/expected.txt"
+for program in "$@"; do
+    [[ -x "$program" ]] || die "$program is not an executable file"
+    "$program" >"$work/actual.txt" 2>/dev/null ||
+        die "$program failed when run"
+    cmp -s "$work/expected.txt" "$work/actual.txt" ||
+        die "$program does not write what the baseline writes"
+done
+
+instructions() { # Valgrind counts guest instructions: the same on every run.
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+        awk '/Collected :/ { print $NF; found = 1 } END { exit !found }' ||
+        die "callgrind gave no count for $1"
+}
+
+syscalls() { # program, then "total" or a system call's name; output to a file
+    strace -f -c -o "$work/strace.txt" "$1" >"$work/out.txt" ||
+        die "strace could not run $1"
+    count_syscalls "$2"
+}
+
+writes_to_pipe() {
+    strace -f -c -o "$work/strace.txt" "$1" | cat >/dev/null ||
+        die "strace could not run $1"
+    count_syscalls write
+}
+
+count_syscalls() { # from strace -c's table; the calls column is the fourth
+    awk -v name="$1" '$NF == name { print $4; found = 1 } END { if (!found) print 0 }' \
+        "$work/strace.txt"
+}
+
+peak_rss_kib() { # the median of several runs
+    local i
+    for ((i = 0; i < rss_runs; i++)); do
+        /usr/bin/time -f %M -o "$work/time.txt" "$1" >/dev/null || die "could not time $1"
+        cat "$work/time.txt"
+    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+median() { # of the numbers on standard input
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+programs=("$baseline" "$@")
+
+# Wall time: each round times every program in turn, so a load that comes and
+# goes on the machine touches all of them alike; a program's figure is the
+# median over rounds of its median, and its ratio the median of the rounds'
+# ratios.
+: >"$work/wall.txt"
+for ((round = 0; round < wall_rounds; round++)); do
+    hyperfine --shell=none --warmup 50 --runs "$wall_runs" --style none \
+        --export-json "$work/wall.json" "${programs[@]}" >/dev/null 2>"$work/hyperfine.log" ||
+        die "hyperfine could not time the programs; see $work/hyperfine.log"
+    grep -o '"median": *[0-9.eE+-]*' "$work/wall.json" | awk '{ printf "%s ", $2 } END { print "" }' \
+        >>"$work/wall.txt"
+done
+
+declare -a insns calls writes pipe_writes rss size wall wall_ratio
+for i in "${!programs[@]}"; do
+    program=${programs[i]}
+    insns[i]=$(instructions "$program")
+    calls[i]=$(syscalls "$program" total)
+    writes[i]=$(count_syscalls write)
+    pipe_writes[i]=$(writes_to_pipe "$program")
+    rss[i]=$(peak_rss_kib "$program")
+    size[i]=$(stat -c %s "$program")
+    column=$((i + 1))
+    wall[i]=$(awk -v c="$column" '{ print $c * 1000 }' "$work/wall.txt" | median)
+    wall_ratio[i]=$(awk -v c="$column" '{ print $c / $1 }' "$work/wall.txt" | median)
+done
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2fx", a / b }'; }
+
+row() { # figure, target, then one cell for the baseline and one per program
+    printf '%-28s %-9s' "$1" "$2"
+    shift 2
+    printf ' %22s' "$@"
+    printf '\n'
+}
+
+cells() { # name of an array of figures: the baseline's, then each with its ratio
+    local -n values=$1
+    local i
+    printf '%s\n' "${values[0]}"
+    for ((i = 1; i < ${#values[@]}; i++)); do
+        printf '%s (%s)\n' "${values[i]}" "$(ratio "${values[i]}" "${values[0]}")"
+    done
+}
+
+printf 'rotate_demo start-up against bench/baseline.c (gcc -O2, dynamic), %s\n\n' "$(date -u +%Y-%m-%d)"
+names=(baseline)
+for program in "$@"; do names+=("${program#"$root"/}"); done
+row figure target "${names[@]}"
+mapfile -t c <<<"$(cells insns)"
+row "instructions per run" "<= 1.0x" "${c[@]}"
+wall_cells=("$(printf '%.3f' "${wall[0]}")")
+for ((i = 1; i < ${#programs[@]}; i++)); do
+    wall_cells+=("$(printf '%.3f (%.2fx)' "${wall[i]}" "${wall_ratio[i]}")")
+done
+row "wall time, median (ms)" "<= 1.0x" "${wall_cells[@]}"
+mapfile -t c <<<"$(cells calls)"
+row "system calls per run" "<= 20" "${c[@]}"
+write_cells=()
+for i in "${!programs[@]}"; do write_cells+=("${writes[i]} / ${pipe_writes[i]}"); done
+row "write calls, file / pipe" "1 / 1" "${write_cells[@]}"
+mapfile -t c <<<"$(cells rss)"
+row "peak resident memory (KiB)" "<= 1.2x" "${c[@]}"
+mapfile -t c <<<"$(cells size)"
+row "binary size (bytes)" "-" "${c[@]}"
+printf '\nRatios against the baseline; the wall-time ratio is the median over %d rounds of\n' "$wall_rounds"
+printf 'paired timings (%d runs each), so it need not equal the quotient of the medians.\n' "$wall_runs"
