@@ -141,7 +141,7 @@ cells() { # name of an array of figures: the baseline's, then each with its rati
 
 printf 'rotate_demo start-up against bench/baseline.c (gcc -O2, dynamic), %s\n\n' "$(date -u +%Y-%m-%d)"
 names=(baseline)
-for program in "$@"; do names+=("${program#"$root"/}"); done
+for program in "$@"; do names+=("$(basename "$program")"); done
 row figure target "${names[@]}"
 mapfile -t c <<<"$(cells insns)"
 row "instructions per run" "<= 1.0x" "${c[@]}"

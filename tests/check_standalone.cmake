@@ -13,12 +13,14 @@ endif()
 
 # objdump lists a PE file's imports as "DLL Name: X" and an ELF file's as
 # "NEEDED X"; an ELF file that asks for a dynamic loader has an INTERP header.
-string(REGEX MATCHALL "DLL Name: [^\r\n]+|NEEDED +[^\r\n]+" imports "${headers}")
-set(system_dll "^dll name: (kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
+string(REGEX MATCHALL "DLL Name: [^\r\n]+|NEEDED +[^\r\n]+" import_lines "${headers}")
+set(imports "")
 set(foreign "")
-foreach(import IN LISTS imports)
+foreach(line IN LISTS import_lines)
+    string(REGEX REPLACE "^(DLL Name:|NEEDED) +" "" import "${line}")
+    list(APPEND imports "${import}")
     string(TOLOWER "${import}" import_lower)
-    if(NOT import_lower MATCHES "${system_dll}")
+    if(NOT import_lower MATCHES "^(kernel32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\\.dll$")
         list(APPEND foreign "${import}")
     endif()
 endforeach()
