@@ -13,8 +13,8 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work="$root/build/bench"
-wall_rounds=5 # hyperfine rounds, all programs in each, to pair the timings
-wall_runs=300
+wall_rounds=31 # short hyperfine rounds, all programs in each, to pair the timings
+wall_runs=60
 rss_runs=9
 
 die() {
@@ -94,17 +94,24 @@ median() { # of the numbers on standard input
 
 programs=("$baseline" "$@")
 
-# Wall time: each round times every program in turn, so a load that comes and
-# goes on the machine touches all of them alike; a program's figure is the
-# median over rounds of its median, and its ratio the median of the rounds'
-# ratios.
+# Wall time: each round times every program in turn, so that a load which
+# comes and goes on the machine touches all of them alike, and every other
+# round takes them in reverse order, so that neither always goes first. A
+# program's figure is the median over rounds of its median, and its ratio the
+# median of the rounds' ratios.
+reversed=()
+for ((i = ${#programs[@]} - 1; i >= 0; i--)); do reversed+=("${programs[i]}"); done
 : >"$work/wall.txt"
 for ((round = 0; round < wall_rounds; round++)); do
-    hyperfine --shell=none --warmup 50 --runs "$wall_runs" --style none \
-        --export-json "$work/wall.json" "${programs[@]}" >/dev/null 2>"$work/hyperfine.log" ||
+    if ((round % 2)); then order=("${reversed[@]}"); else order=("${programs[@]}"); fi
+    hyperfine --shell=none --warmup 200 --runs "$wall_runs" --style none \
+        --export-json "$work/wall.json" "${order[@]}" >/dev/null 2>"$work/hyperfine.log" ||
         die "hyperfine could not time the programs; see $work/hyperfine.log"
-    grep -o '"median": *[0-9.eE+-]*' "$work/wall.json" | awk '{ printf "%s ", $2 } END { print "" }' \
-        >>"$work/wall.txt"
+    # One line a round, in the order of $programs.
+    grep -o '"median": *[0-9.eE+-]*' "$work/wall.json" |
+        awk -v reverse=$((round % 2)) '{ m[NR] = $2 }
+            END { for (i = 1; i <= NR; i++) printf "%s ", reverse ? m[NR + 1 - i] : m[i]; print "" }' \
+            >>"$work/wall.txt"
 done
 
 declare -a insns calls writes pipe_writes rss size wall wall_ratio
