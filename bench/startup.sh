@@ -137,12 +137,11 @@ row() { # figure, target, then one cell for the baseline and one per program
     printf '\n'
 }
 
-cells() { # name of an array of figures: the baseline's, then each with its ratio
-    local -n values=$1
-    local i
-    printf '%s\n' "${values[0]}"
-    for ((i = 1; i < ${#values[@]}; i++)); do
-        printf '%s (%s)\n' "${values[i]}" "$(ratio "${values[i]}" "${values[0]}")"
+cells() { # the baseline's figure, then each program's: one line each, with its ratio
+    local baseline_value=$1 value
+    printf '%s\n' "$baseline_value"
+    for value in "${@:2}"; do
+        printf '%s (%s)\n' "$value" "$(ratio "$value" "$baseline_value")"
     done
 }
 
@@ -150,21 +149,21 @@ printf 'rotate_demo start-up against bench/baseline.c (gcc -O2, dynamic), %s\n\n
 names=(baseline)
 for program in "$@"; do names+=("$(basename "$program")"); done
 row figure target "${names[@]}"
-mapfile -t c <<<"$(cells insns)"
+mapfile -t c <<<"$(cells "${insns[@]}")"
 row "instructions per run" "<= 1.0x" "${c[@]}"
 wall_cells=("$(printf '%.3f' "${wall[0]}")")
 for ((i = 1; i < ${#programs[@]}; i++)); do
     wall_cells+=("$(printf '%.3f (%.2fx)' "${wall[i]}" "${wall_ratio[i]}")")
 done
 row "wall time, median (ms)" "<= 1.0x" "${wall_cells[@]}"
-mapfile -t c <<<"$(cells calls)"
+mapfile -t c <<<"$(cells "${calls[@]}")"
 row "system calls per run" "<= 20" "${c[@]}"
 write_cells=()
 for i in "${!programs[@]}"; do write_cells+=("${writes[i]} / ${pipe_writes[i]}"); done
 row "write calls, file / pipe" "1 / 1" "${write_cells[@]}"
-mapfile -t c <<<"$(cells rss)"
+mapfile -t c <<<"$(cells "${rss[@]}")"
 row "peak resident memory (KiB)" "<= 1.2x" "${c[@]}"
-mapfile -t c <<<"$(cells size)"
+mapfile -t c <<<"$(cells "${size[@]}")"
 row "binary size (bytes)" "-" "${c[@]}"
 printf '\nRatios against the baseline; the wall-time ratio is the median over %d rounds of\n' "$wall_rounds"
 printf 'paired timings (%d runs each), so it need not equal the quotient of the medians.\n' "$wall_runs"
