@@ -63,19 +63,19 @@ instructions() { # Valgrind counts guest instructions: the same on every run.
         die "callgrind gave no count for $1"
 }
 
-syscalls() { # program, then "total" or a system call's name; output to a file
-    strace -f -c -o "$work/strace.txt" "$1" >"$work/out.txt" ||
-        die "strace could not run $1"
-    count_syscalls "$2"
+median() { # of the numbers on standard input
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-writes_to_pipe() {
-    strace -f -c -o "$work/strace.txt" "$1" | cat >/dev/null ||
-        die "strace could not run $1"
-    count_syscalls write
+trace_syscalls() { # program, then file or pipe: where its standard output goes
+    if [[ $2 == pipe ]]; then
+        strace -f -c -o "$work/strace.txt" "$1" | cat >/dev/null
+    else
+        strace -f -c -o "$work/strace.txt" "$1" >"$work/out.txt"
+    fi || die "strace could not run $1"
 }
 
-count_syscalls() { # from strace -c's table; the calls column is the fourth
+count_syscalls() { # "total" or a call's name, from strace -c's table (calls: 4th column)
     awk -v name="$1" '$NF == name { print $4; found = 1 } END { if (!found) print 0 }' \
         "$work/strace.txt"
 }
@@ -85,11 +85,7 @@ peak_rss_kib() { # the median of several runs
     for ((i = 0; i < rss_runs; i++)); do
         /usr/bin/time -f %M -o "$work/time.txt" "$1" >/dev/null || die "could not time $1"
         cat "$work/time.txt"
-    done | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-
-median() { # of the numbers on standard input
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    done | median
 }
 
 programs=("$baseline" "$@")
@@ -118,9 +114,11 @@ declare -a insns calls writes pipe_writes rss size wall wall_ratio
 for i in "${!programs[@]}"; do
     program=${programs[i]}
     insns[i]=$(instructions "$program")
-    calls[i]=$(syscalls "$program" total)
+    trace_syscalls "$program" file
+    calls[i]=$(count_syscalls total)
     writes[i]=$(count_syscalls write)
-    pipe_writes[i]=$(writes_to_pipe "$program")
+    trace_syscalls "$program" pipe
+    pipe_writes[i]=$(count_syscalls write)
     rss[i]=$(peak_rss_kib "$program")
     size[i]=$(stat -c %s "$program")
     column=$((i + 1))
