@@ -6,10 +6,14 @@
 #   ARGS            its command-line arguments
 #   ENV, CLEAR_ENV  VAR=value settings for its environment; whether to start
 #                   from an empty one (with ENV_PROGRAM, the env command)
-#   STDIN           empty, data (the file STDIN_DATA) or closed (with SH)
+#   STDIN           empty, data (the file STDIN_DATA), closed (with SH), or
+#                   never_closing: a FIFO that is held open and never written
+#                   (with SH and MKFIFO)
 #   STDOUT          file, full (/dev/full) or closed (with SH)
-#   FAILS_TO_WRITE  expect the write failure report instead of the text
+#   FAILS_TO_WRITE  expect the write failure report instead of the text, with
+#                   REASON after the colon, or any reason or none if REASON is empty
 #   LINE_END        LF or CRLF: what a newline becomes on standard output
+#   TIMEOUT         seconds after which the program is stopped and the case fails
 #   WORK_DIR        where the captured streams are kept for a look after a failure
 
 foreach(list_var LAUNCHER ARGS ENV)
@@ -36,6 +40,23 @@ endif()
 if(CLEAR_ENV)
     list(PREPEND command "${ENV_PROGRAM}" -i)
 endif()
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+# The shell gets what it needs as $0, so that no path is spliced into its script.
+set(shell_script "")
+set(shell_name sh)
+if(STDIN STREQUAL "never_closing")
+    set(shell_name "${WORK_DIR}/stdin.fifo")
+    file(REMOVE "${shell_name}")
+    execute_process(COMMAND "${MKFIFO}" "${shell_name}" RESULT_VARIABLE mkfifo_status)
+    if(NOT mkfifo_status EQUAL 0)
+        message(FATAL_ERROR "mkfifo ${shell_name} failed: ${mkfifo_status}")
+    endif()
+    # Opening a FIFO for reading and writing never blocks. The program
+    # inherits that descriptor, so a writer stays and its input never ends.
+    # (A newline ends the command: a semicolon would split a CMake list.)
+    set(shell_script "exec 3<>\"$0\" <\"$0\"\n")
+endif()
 set(closing "")
 if(STDIN STREQUAL "closed")
     string(APPEND closing " <&-")
@@ -43,11 +64,10 @@ endif()
 if(STDOUT STREQUAL "closed")
     string(APPEND closing " >&-")
 endif()
-if(closing)
-    list(PREPEND command "${SH}" -c "exec \"$@\"${closing}" sh)
+if(shell_script OR closing)
+    list(PREPEND command "${SH}" -c "${shell_script}exec \"$@\"${closing}" "${shell_name}")
 endif()
 
-file(MAKE_DIRECTORY "${WORK_DIR}")
 set(stdout_file "${WORK_DIR}/stdout")
 set(stderr_file "${WORK_DIR}/stderr")
 file(REMOVE "${stdout_file}" "${stderr_file}")
@@ -65,7 +85,8 @@ execute_process(COMMAND ${command}
     INPUT_FILE "${input_file}"
     OUTPUT_FILE "${output_file}"
     ERROR_FILE "${stderr_file}"
-    RESULT_VARIABLE status)
+    RESULT_VARIABLE status
+    TIMEOUT ${TIMEOUT})
 
 set(failures "")
 if(NOT status STREQUAL expected_status)
@@ -98,14 +119,21 @@ endif()
 file(READ "${stderr_file}" stderr_text)
 file(READ "${stderr_file}" stderr_hex HEX)
 if(FAILS_TO_WRITE)
-    # One line naming the program, with the system's reason where it gives one.
+    # One line naming the program, with the system's reason where it is known.
+    set(report "rotate_demo: cannot write standard output")
+    if(REASON)
+        string(APPEND report ": ${REASON}")
+        set(report_pattern "^${report}$")
+    else()
+        set(report_pattern "^${report}(: [^\n]+)?$")
+        string(APPEND report "[: reason]")
+    endif()
     string(REGEX REPLACE "\n$" "" stderr_line "${stderr_text}")
     string(HEX "${stderr_line}${nl}" line_hex)
-    if(NOT stderr_line MATCHES "^rotate_demo: cannot write standard output(: [^\n]+)?$"
-       OR NOT line_hex STREQUAL stderr_hex)
+    if(NOT stderr_line MATCHES "${report_pattern}" OR NOT line_hex STREQUAL stderr_hex)
         describe_bytes(stderr_bytes "${stderr_hex}")
         string(APPEND failures "standard error: expected one line "
-            "'rotate_demo: cannot write standard output[: reason]' ending in ${LINE_END}, got:\n"
+            "'${report}' ending in ${LINE_END}, got:\n"
             "${stderr_text}\n  ${stderr_bytes}\n")
     endif()
 elseif(NOT stderr_hex STREQUAL "")
