@@ -74,6 +74,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
+if(NOT CMAKE_IN_TRY_COMPILE)
+    set(ROTATE_DEMO_EMULATOR_PACKAGE "${emulator_package}" CACHE INTERNAL
+        "The Debian package of the emulator that runs the ${triple} program")
+endif()
 if(DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     return()
 endif()
