@@ -42,9 +42,10 @@ function(run out_var)
     set(${out_var} "${output}" PARENT_SCOPE)
 endfunction()
 
-if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" OR NOT CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL "x86_64")
+cmake_host_system_information(RESULT host_processor QUERY OS_PLATFORM)
+if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" OR NOT host_processor STREQUAL "x86_64")
     fail("the release is built on Linux x86-64 (Debian 12), not on "
-        "${CMAKE_HOST_SYSTEM_NAME} ${CMAKE_HOST_SYSTEM_PROCESSOR}.")
+        "${CMAKE_HOST_SYSTEM_NAME} ${host_processor}.")
 endif()
 foreach(tool IN ITEMS git dpkg-query)
     find_program(found_${tool} ${tool})
@@ -105,7 +106,7 @@ set(buildinfo "Format: rotate_demo-buildinfo 1\n"
     "Commit: ${commit}\n"
     "Source-Date-Epoch: ${epoch}\n"
     "Build-Command: cmake -P cmake/release.cmake\n"
-    "Build-Host: ${host_os} ${CMAKE_HOST_SYSTEM_PROCESSOR}\n")
+    "Build-Host: ${host_os} ${host_processor}\n")
 set(sums "")
 
 foreach(target IN LISTS targets)
