@@ -93,6 +93,15 @@ function(package_of out_var file)
     set(${out_var} "${version} (${real_file})" PARENT_SCOPE)
 endfunction()
 
+# toolchain_of(<build folder>): sets compiler and linker to what CMake found
+# there, the way CMake records them for later runs.
+function(toolchain_of build_dir)
+    file(GLOB compiler_file "${build_dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
+    include("${compiler_file}")
+    set(compiler "${CMAKE_CXX_COMPILER}" PARENT_SCOPE)
+    set(linker "${CMAKE_LINKER}" PARENT_SCOPE)
+endfunction()
+
 # cache_value(<output variable> <build folder> <name>)
 function(cache_value out_var build_dir name)
     file(STRINGS "${build_dir}/CMakeCache.txt" line REGEX "^${name}:[A-Z]+=")
@@ -128,8 +137,7 @@ foreach(target IN LISTS targets)
     # The archive's name and kind, as CPack was told them.
     include("${build_dir}/CPackConfig.cmake")
     set(name "${CPACK_PACKAGE_FILE_NAME}")
-    cache_value(compiler "${build_dir}" CMAKE_CXX_COMPILER)
-    cache_value(linker "${build_dir}" CMAKE_LINKER)
+    toolchain_of("${build_dir}")
     if(CPACK_GENERATOR STREQUAL "ZIP")
         set(archive "${name}.zip")
         set(program "${name}/bin/rotate_demo.exe")
