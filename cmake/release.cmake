@@ -105,7 +105,10 @@ endfunction()
 # cache_value(<output variable> <build folder> <name>)
 function(cache_value out_var build_dir name)
     file(STRINGS "${build_dir}/CMakeCache.txt" line REGEX "^${name}:[A-Z]+=")
-    string(REGEX REPLACE "^[^=]*=" "" value "${line}")
+    # Not a REGEX REPLACE: CMake would apply its ^ again after every match.
+    string(FIND "${line}" "=" equals)
+    math(EXPR equals "${equals} + 1")
+    string(SUBSTRING "${line}" ${equals} -1 value)
     set(${out_var} "${value}" PARENT_SCOPE)
 endfunction()
 
