@@ -169,6 +169,12 @@ foreach(target IN LISTS targets)
         fail("nothing here can run the ${target} program, so it cannot be checked: install "
             "its emulator (Debian: apt-get install ${emulator_package}).")
     endif()
+    if(emulator)
+        # An emulator may set itself up on its first run and say so (Wine
+        # creates its prefix); that run is not the one checked.
+        execute_process(COMMAND ${emulator} "${unpacked}/${program}"
+            OUTPUT_QUIET ERROR_QUIET TIMEOUT 180)
+    endif()
     string(REPLACE ";" "|" emulator "${emulator}")
     execute_process(COMMAND "${CMAKE_COMMAND}"
             "-DPROGRAM=${unpacked}/${program}" "-DLAUNCHER=${emulator}"
