@@ -109,6 +109,7 @@ function(cache_value out_var build_dir name)
     string(FIND "${line}" "=" equals)
     math(EXPR equals "${equals} + 1")
     string(SUBSTRING "${line}" ${equals} -1 value)
+    string(REPLACE "\\;" ";" value "${value}") # file(STRINGS) escapes a list's separators
     set(${out_var} "${value}" PARENT_SCOPE)
 endfunction()
 
