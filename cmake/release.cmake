@@ -114,7 +114,7 @@ function(cache_value out_var build_dir name)
 endfunction()
 
 run(host_os sh -c ". /etc/os-release && echo \"\$PRETTY_NAME\"")
-set(buildinfo "Format: rotate_demo-buildinfo 1\n"
+string(CONCAT buildinfo "Format: rotate_demo-buildinfo 1\n"
     "Source: rotate_demo\n"
     "Commit: ${commit}\n"
     "Source-Date-Epoch: ${epoch}\n"
