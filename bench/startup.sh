@@ -57,7 +57,9 @@ for program in "$@"; do
         die "$program does not write what the baseline writes"
 done
 
-instructions() { # Valgrind counts guest instructions: the same on every run.
+instructions() { # Valgrind counts guest instructions: the same on every run of one
+    # binary on one machine. Another CPU or C library counts differently, so
+    # only the ratio to the baseline carries over from one machine to another.
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
         awk '/Collected :/ { print $NF; found = 1 } END { exit !found }' ||
         die "callgrind gave no count for $1"

@@ -163,6 +163,15 @@ foreach(target IN LISTS targets)
             fail("${archive} has no ${file}")
         endif()
     endforeach()
+    # A program that holds the path it was built in differs from a rebuild
+    # anywhere else.
+    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" source_dir_pattern "${source_dir}")
+    file(STRINGS "${unpacked}/${program}" leaked_paths REGEX "${source_dir_pattern}")
+    if(leaked_paths)
+        fail("the ${target} program holds the path it was built in, ${source_dir}, "
+            "so a build elsewhere would give other bytes:\n${leaked_paths}")
+    endif()
+
     cache_value(cross "${build_dir}" ROTATE_DEMO_TARGET_TRIPLE)
     cache_value(emulator "${build_dir}" ROTATE_DEMO_RUNS_WITH)
     if(cross AND NOT emulator)

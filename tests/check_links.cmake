@@ -1,0 +1,66 @@
+# Fails unless every relative link in the Markdown files under ROOT leads to
+# a file or folder that exists, and, where it names a heading (#anchor), to a
+# heading of that file.
+#
+#   cmake -DROOT=<source folder> -P check_links.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+file(GLOB_RECURSE pages RELATIVE "${ROOT}" "${ROOT}/*.md")
+list(FILTER pages EXCLUDE REGEX "^(build|\\.git)/")
+
+# The anchors GitHub makes of a page's headings: lower case, spaces to
+# hyphens, punctuation dropped.
+function(anchors_of out_var page)
+    file(STRINGS "${page}" headings REGEX "^#+ ")
+    set(anchors "")
+    foreach(heading IN LISTS headings)
+        string(REGEX REPLACE "^#+ +" "" anchor "${heading}")
+        string(TOLOWER "${anchor}" anchor)
+        string(REGEX REPLACE "[^a-z0-9 _-]" "" anchor "${anchor}")
+        string(REPLACE " " "-" anchor "${anchor}")
+        list(APPEND anchors "${anchor}")
+    endforeach()
+    set(${out_var} "${anchors}" PARENT_SCOPE)
+endfunction()
+
+set(broken "")
+set(checked 0)
+foreach(page IN LISTS pages)
+    file(READ "${ROOT}/${page}" text)
+    # Links outside code: fenced blocks and inline code may show link syntax.
+    string(REGEX REPLACE "```[^`]*```" "" text "${text}")
+    string(REGEX REPLACE "`[^`\n]*`" "" text "${text}")
+    string(REGEX MATCHALL "\\]\\([^) ]+\\)|src=\"[^\"]+\"" links "${text}")
+    get_filename_component(page_dir "${ROOT}/${page}" DIRECTORY)
+    foreach(link IN LISTS links)
+        string(REGEX REPLACE "^(\\]\\(|src=\")(.*)[)\"]$" "\\2" target "${link}")
+        if(target MATCHES "^[a-z]+:")
+            continue() # an address, not a file here
+        endif()
+        math(EXPR checked "${checked} + 1")
+        string(REGEX MATCH "#.*$" anchor "${target}")
+        string(REGEX REPLACE "#.*$" "" path "${target}")
+        if(path)
+            set(file "${page_dir}/${path}")
+        else()
+            set(file "${ROOT}/${page}")
+        endif()
+        if(NOT EXISTS "${file}")
+            list(APPEND broken "${page}: ${target} (no such file)")
+        elseif(anchor)
+            string(SUBSTRING "${anchor}" 1 -1 anchor)
+            anchors_of(anchors "${file}")
+            if(NOT anchor IN_LIST anchors)
+                list(APPEND broken "${page}: ${target} (no such heading)")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(broken)
+    list(JOIN broken "\n  " broken)
+    message(FATAL_ERROR "Links that lead nowhere:\n  ${broken}")
+endif()
+list(LENGTH pages page_count)
+message(STATUS "${checked} relative links in ${page_count} pages all lead somewhere")
