@@ -31,10 +31,13 @@ foreach(page IN LISTS pages)
     # Links outside code: fenced blocks and inline code may show link syntax.
     string(REGEX REPLACE "```[^`]*```" "" text "${text}")
     string(REGEX REPLACE "`[^`\n]*`" "" text "${text}")
-    string(REGEX MATCHALL "\\]\\([^) ]+\\)|src=\"[^\"]+\"" links "${text}")
+    # A CMake list keeps an element with an unmatched ] whole, so the ] of
+    # "](target)" must not be part of what is matched.
+    string(REPLACE "](" "\n@link(" text "${text}")
+    string(REGEX MATCHALL "@link\\([^) ]+\\)|src=\"[^\"]+\"" links "${text}")
     get_filename_component(page_dir "${ROOT}/${page}" DIRECTORY)
     foreach(link IN LISTS links)
-        string(REGEX REPLACE "^(\\]\\(|src=\")(.*)[)\"]$" "\\2" target "${link}")
+        string(REGEX REPLACE "^(@link\\(|src=\")(.*)[)\"]$" "\\2" target "${link}")
         if(target MATCHES "^[a-z]+:")
             continue() # an address, not a file here
         endif()
