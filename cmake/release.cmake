@@ -71,8 +71,11 @@ set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C)
 unset(ENV{CMAKE_BUILD_PARALLEL_LEVEL})
 
+# Everything is made in a staging folder that becomes build/dist/ only at
+# the end, so that a release that stops half-way leaves no partial set.
+set(staging_dir "${work_dir}/dist")
 file(REMOVE_RECURSE "${dist_dir}" "${work_dir}")
-file(MAKE_DIRECTORY "${dist_dir}" "${work_dir}")
+file(MAKE_DIRECTORY "${staging_dir}")
 
 # package_of(<output variable> <file>): "package:arch version" of the Debian
 # package that installed <file>.
@@ -153,11 +156,11 @@ foreach(target IN LISTS targets)
         set(c_library libc.a)
         set(line_end LF)
     endif()
-    file(COPY "${build_dir}/${archive}" DESTINATION "${dist_dir}")
+    file(COPY "${build_dir}/${archive}" DESTINATION "${staging_dir}")
 
     # Run what ships, from the archive, as the tests run the program.
     set(unpacked "${work_dir}/${target}")
-    file(ARCHIVE_EXTRACT INPUT "${dist_dir}/${archive}" DESTINATION "${unpacked}")
+    file(ARCHIVE_EXTRACT INPUT "${staging_dir}/${archive}" DESTINATION "${unpacked}")
     foreach(file IN ITEMS "${name}/README.md" "${name}/LICENSE" "${program}")
         if(NOT EXISTS "${unpacked}/${file}")
             fail("${archive} has no ${file}")
@@ -196,7 +199,7 @@ foreach(target IN LISTS targets)
         fail("the ${target} program in ${archive} does not write what it must:\n${check_output}")
     endif()
 
-    file(SHA256 "${dist_dir}/${archive}" sha256)
+    file(SHA256 "${staging_dir}/${archive}" sha256)
     string(APPEND sums "${sha256}  ${archive}\n")
 
     run(c_library_file "${compiler}" "-print-file-name=${c_library}")
@@ -217,7 +220,8 @@ foreach(target IN LISTS targets)
     message(STATUS "${target}: ${archive} runs as it must")
 endforeach()
 
-file(WRITE "${dist_dir}/SHA256SUMS" "${sums}")
-file(WRITE "${dist_dir}/BUILDINFO" "${buildinfo}")
+file(WRITE "${staging_dir}/SHA256SUMS" "${sums}")
+file(WRITE "${staging_dir}/BUILDINFO" "${buildinfo}")
+file(RENAME "${staging_dir}" "${dist_dir}")
 file(REMOVE_RECURSE "${work_dir}")
 message(STATUS "Release of ${commit} in ${dist_dir}:\n${sums}")
