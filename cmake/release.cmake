@@ -47,10 +47,15 @@ if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" OR NOT host_processor STREQUAL "x
     fail("the release is built on Linux x86-64 (Debian 12), not on "
         "${CMAKE_HOST_SYSTEM_NAME} ${host_processor}.")
 endif()
-foreach(tool IN ITEMS git dpkg-query)
+# The cross toolchains are the cross presets' to find and name; these are
+# the release's own needs and the native target's compiler.
+foreach(tool_and_package IN ITEMS git:git dpkg-query:dpkg g++:g++)
+    string(REPLACE ":" ";" tool_and_package "${tool_and_package}")
+    list(GET tool_and_package 0 tool)
+    list(GET tool_and_package 1 package)
     find_program(found_${tool} ${tool})
     if(NOT found_${tool})
-        fail("${tool} is needed (Debian: apt-get install ${tool}).")
+        fail("${tool} is needed (Debian: apt-get install ${package}).")
     endif()
 endforeach()
 
