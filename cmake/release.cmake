@@ -129,6 +129,7 @@ string(CONCAT buildinfo "Format: rotate_demo-buildinfo 1\n"
     "Build-Command: cmake -P cmake/release.cmake\n"
     "Build-Host: ${host_os} ${host_processor}\n")
 set(sums "")
+package_of(cmake_package "${CMAKE_COMMAND}") # the same CMake builds every target
 
 foreach(target IN LISTS targets)
     set(preset "release-${target}")
@@ -213,7 +214,6 @@ foreach(target IN LISTS targets)
     package_of(binutils_package "${linker}")
     package_of(c_package "${c_library_file}")
     package_of(cxx_package "${cxx_library_file}")
-    package_of(cmake_package "${CMAKE_COMMAND}")
     string(APPEND buildinfo "\n"
         "Archive: ${archive}\n"
         "SHA256: ${sha256}\n"
