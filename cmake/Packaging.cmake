@@ -1,39 +1,48 @@
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
-# The program and its two documents, as the release archives hold them:
-# <name>/bin/rotate_demo[.exe], <name>/README.md, <name>/LICENSE.
+# What an install holds, and so what a release archive holds:
+# bin/rotate_demo[.exe], and beside the documents' folder a README for this
+# target, the picture that it shows and the licence. The release archives put
+# the documents at the top (ROTATE_DEMO_INSTALL_DOCDIR=.).
 #
 # Every mode is stated here, for files and for the folders that installing
-# creates, so that nothing in an archive comes from the umask of whoever
-# built it.
+# creates, so that nothing installed comes from the umask of whoever built it.
 
 set(ROTATE_DEMO_PACKAGE_TARGET "" CACHE STRING
-    "Target in the archive's name, such as linux-aarch64 (default: system-processor)")
+    "The target that the installed README names, such as linux-aarch64 (default: system-processor)")
 set(ROTATE_DEMO_INSTALL_DOCDIR "${CMAKE_INSTALL_DOCDIR}" CACHE STRING
-    "Where README.md and LICENSE are installed, relative to the prefix")
+    "Where README.md, LICENSE and the picture are installed, relative to the prefix")
 
 set(program_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(document_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${program_mode})
 
+if(NOT ROTATE_DEMO_PACKAGE_TARGET)
+    string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" ROTATE_DEMO_PACKAGE_TARGET)
+endif()
+set(PROGRAM_PATH "`bin/rotate_demo${CMAKE_EXECUTABLE_SUFFIX}`")
+if(WIN32)
+    set(RUN_INTRO "From this folder, in Command Prompt:")
+    set(RUN_COMMAND "```bat\nbin\\rotate_demo.exe\n```\n\nor in PowerShell:\n\n```powershell\n.\\bin\\rotate_demo.exe\n```")
+    set(OUTPUT_BYTES "30 bytes (Windows writes each newline as CR LF)")
+else()
+    set(RUN_INTRO "From this folder:")
+    set(RUN_COMMAND "```sh\n./bin/rotate_demo\n```")
+    set(OUTPUT_BYTES "28 bytes")
+endif()
+set(STANDALONE "")
+if(ROTATE_DEMO_STATIC AND ROTATE_DEMO_STATIC_OFFERED)
+    if(WIN32)
+        set(STANDALONE " The C++ runtime is linked into the program, so it needs no DLL\nbut those that are part of Windows.")
+    else()
+        set(STANDALONE " The C and C++ runtimes are linked into the program, so it needs\nno shared library at all.")
+    endif()
+endif()
+configure_file("${CMAKE_CURRENT_LIST_DIR}/archive-README.md.in" README.md @ONLY)
+
 install(TARGETS rotate_demo
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" PERMISSIONS ${program_mode})
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+        "${PROJECT_SOURCE_DIR}/docs/rotate.svg"
     DESTINATION "${ROTATE_DEMO_INSTALL_DOCDIR}" PERMISSIONS ${document_mode})
-
-set(package_target "${ROTATE_DEMO_PACKAGE_TARGET}")
-if(NOT package_target)
-    string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" package_target)
-endif()
-set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${package_target}")
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-else()
-    set(CPACK_GENERATOR TGZ)
-endif()
-set(CPACK_PACKAGE_VENDOR "the rotate_demo authors")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${program_mode})
-# Archives carry SOURCE_DATE_EPOCH, where it is set, as every file's time.
-include(CPack)

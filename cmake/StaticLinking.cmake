@@ -1,17 +1,17 @@
 include_guard(GLOBAL)
-include(${CMAKE_CURRENT_LIST_DIR}/Fallback.cmake)
+include(CheckLinkerFlag)
 
 # rotate_demo_link_statically(<target>)
 #
 # Links the C and C++ runtimes into <target>, so that it needs no runtime
 # libraries where it runs and its start-up skips the dynamic loader, which is
 # most of what a dynamically linked C++ program of this size spends.
-# Sets ROTATE_DEMO_STATIC_OFFERED in the caller's scope: FALSE where the
-# platform offers no static linking at all. Where it does but a probe shows
-# that the toolchain cannot, rotate_demo_fallback() says why, and a plain
-# build goes on dynamically linked (and its standalone test fails).
+# Sets in the caller's scope ROTATE_DEMO_STATIC_OFFERED, FALSE where this
+# project does not link statically, and ROTATE_DEMO_STATIC_LINK_OPTIONS, the
+# options that it links with.
 function(rotate_demo_link_statically target)
     set(ROTATE_DEMO_STATIC_OFFERED TRUE PARENT_SCOPE)
+    set(ROTATE_DEMO_STATIC_LINK_OPTIONS "" PARENT_SCOPE)
 
     if(MSVC)
         # MSVC and clang-cl: the static CRT and C++ library; the Windows
@@ -31,45 +31,40 @@ function(rotate_demo_link_statically target)
         # Dropping unused sections takes a quarter off the size.
         set(flags -static LINKER:--gc-sections)
     else()
-        # macOS, for one, has no static C library by design.
-        message(STATUS "ROTATE_DEMO_STATIC: ${CMAKE_SYSTEM_NAME} offers no static "
-            "linking of its C library; linking ${target} dynamically")
+        message(STATUS "ROTATE_DEMO_STATIC: this project links statically only on Linux "
+            "and Windows; linking ${target} dynamically on ${CMAKE_SYSTEM_NAME}")
         set(ROTATE_DEMO_STATIC_OFFERED FALSE PARENT_SCOPE)
         return()
     endif()
 
-    # The probe uses the same parts of the runtime as the program, so a
-    # missing static C or C++ library shows here and not as a failed build.
-    # Only success is cached: after a fix, the next configure probes again.
-    if(NOT ROTATE_DEMO_CAN_LINK_STATICALLY)
-        set(probe_dir "${CMAKE_BINARY_DIR}/CMakeFiles/rotate_demo_static_probe")
-        file(WRITE "${probe_dir}/probe.cpp" [[
-#include <iostream>
-#include <vector>
-int main() { std::vector<char> v{'x'}; std::cout << v.front(); }
-]])
-        try_compile(can_link "${probe_dir}/build" "${probe_dir}/probe.cpp"
-            LINK_OPTIONS ${flags}
-            OUTPUT_VARIABLE probe_output)
-        if(NOT can_link)
-            file(WRITE "${probe_dir}/output.txt" "${probe_output}")
-            string(REGEX MATCHALL "[^\n]*(error|cannot find|undefined reference)[^\n]*"
-                probe_errors "${probe_output}")
-            list(JOIN probe_errors "\n  " probe_errors)
-            list(JOIN flags " " flags_text)
-            rotate_demo_fallback(
-                "ROTATE_DEMO_STATIC: a test program does not link with '${flags_text}', "
-                "so ${target} would not be standalone. The linker said:\n  ${probe_errors}\n"
-                "The whole output is in ${probe_dir}/output.txt. A missing static C "
-                "library is the usual cause (Debian: libc6-dev, Fedora: glibc-static). "
-                "Fix it and configure again, or configure with -DROTATE_DEMO_STATIC=OFF "
-                "to link dynamically.")
-            return()
+    # The C++ driver links the C++ library too, so a missing static C or C++
+    # library shows here and not as a failed build. The result is cached
+    # under a name that holds the compiler and its flags, so that changing
+    # either probes again.
+    string(MD5 inputs "${CMAKE_CXX_COMPILER};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS}")
+    set(result "ROTATE_DEMO_LINKS_STATICALLY_${inputs}")
+    set(CMAKE_REQUIRED_QUIET ON)
+    check_linker_flag(CXX -static ${result})
+    if(NOT ${result})
+        unset(${result} CACHE) # so that the next configure, after a fix, probes again
+        set(text "ROTATE_DEMO_STATIC: a test program does not link with -static, so "
+            "${target} would not be standalone; the linker's output is in "
+            "${CMAKE_BINARY_DIR}/CMakeFiles/CMakeError.log. A missing static C library "
+            "is the usual cause (Debian: libc6-dev, Fedora: glibc-static). Fix it and "
+            "configure again, or configure with -DROTATE_DEMO_STATIC=OFF to link "
+            "dynamically.")
+        string(CONCAT text ${text})
+        # A checked build (warnings as errors, as in every check preset) must
+        # not pass as what it is not; a plain build goes on, dynamically
+        # linked, and its standalone test fails.
+        if(CMAKE_COMPILE_WARNING_AS_ERROR)
+            message(FATAL_ERROR "${text}\n(This is an error because warnings are errors here.)")
         endif()
-        set(ROTATE_DEMO_CAN_LINK_STATICALLY TRUE CACHE INTERNAL
-            "Whether a test program links with ROTATE_DEMO_STATIC's flags")
+        message(WARNING "${text}")
+        return()
     endif()
 
     target_link_options(${target} PRIVATE ${flags})
+    set(ROTATE_DEMO_STATIC_LINK_OPTIONS ${flags} PARENT_SCOPE)
     message(STATUS "ROTATE_DEMO_STATIC: linking ${target} statically")
 endfunction()

@@ -12,54 +12,29 @@
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ROTATE_DEMO_TARGET_TRIPLE)
 
 set(triple "${ROTATE_DEMO_TARGET_TRIPLE}")
-if(NOT triple MATCHES "^([a-z0-9_]+)-")
+if(NOT triple)
     message(FATAL_ERROR
         "cross-toolchain.cmake needs a target: configure with "
         "-DROTATE_DEMO_TARGET_TRIPLE=<triple>, such as aarch64-linux-gnu or "
         "x86_64-w64-mingw32, or use one of the cross presets (cmake --list-presets).")
 endif()
-set(arch "${CMAKE_MATCH_1}")
-
-# Tell the user once, not in every try_compile.
-function(rotate_demo_toolchain_warning text)
-    if(NOT CMAKE_IN_TRY_COMPILE)
-        message(WARNING "${text}")
-    endif()
-endfunction()
-
-if(triple MATCHES "-mingw32$")
-    set(CMAKE_SYSTEM_NAME Windows)
-    set(CMAKE_SYSTEM_PROCESSOR "${arch}")
-    string(REPLACE "_" "-" package_arch "${arch}")
-    # The posix-threads flavour is the one whose libstdc++ has std::thread and
-    # friends; the win32 flavour would do for this program, but not for most.
-    set(compiler_names "${triple}-g++-posix" "${triple}-g++")
-    set(compiler_package "g++-mingw-w64-${package_arch}-posix")
-    # With wine32 installed, the plain loader runs 32-bit programs and wine64
-    # the 64-bit ones.
-    if(arch STREQUAL "x86_64")
-        set(emulator_names wine64)
-        set(emulator_package wine64)
-    else()
-        set(emulator_names wine)
-        set(emulator_package "wine32:i386 (after dpkg --add-architecture i386)")
-    endif()
-else()
-    set(CMAKE_SYSTEM_NAME Linux)
-    # The names uname -m gives, and the names qemu-user goes by.
-    set(CMAKE_SYSTEM_PROCESSOR "${arch}")
-    set(qemu_arch "${arch}")
-    if(arch STREQUAL "i686")
-        set(qemu_arch i386)
-    elseif(arch STREQUAL "powerpc64le")
-        set(CMAKE_SYSTEM_PROCESSOR ppc64le)
-        set(qemu_arch ppc64le)
-    endif()
-    set(compiler_names "${triple}-g++")
-    set(compiler_package "g++-${triple}")
-    set(emulator_names "qemu-${qemu_arch}")
-    set(emulator_package qemu-user)
+# A build folder keeps the compiler it was first configured with, so another
+# triple there would build for the old target under the new name.
+if(DEFINED CACHE{ROTATE_DEMO_CONFIGURED_TRIPLE}
+        AND NOT ROTATE_DEMO_CONFIGURED_TRIPLE STREQUAL triple)
+    message(FATAL_ERROR
+        "This build folder is for ${ROTATE_DEMO_CONFIGURED_TRIPLE}, and "
+        "ROTATE_DEMO_TARGET_TRIPLE is now ${triple}: a build folder cannot change its "
+        "compiler. Configure ${triple} in a new folder, or start this one afresh "
+        "with cmake --fresh.")
 endif()
+set(ROTATE_DEMO_CONFIGURED_TRIPLE "${triple}" CACHE INTERNAL
+    "The triple that this build folder's compiler is for")
+
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+rotate_demo_target_tools("${triple}")
+set(CMAKE_SYSTEM_NAME "${target_system}")
+set(CMAKE_SYSTEM_PROCESSOR "${target_processor}")
 
 find_program(ROTATE_DEMO_CROSS_CXX NAMES ${compiler_names})
 if(NOT ROTATE_DEMO_CROSS_CXX)
@@ -74,27 +49,26 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-if(NOT CMAKE_IN_TRY_COMPILE)
-    set(ROTATE_DEMO_EMULATOR_PACKAGE "${emulator_package}" CACHE INTERNAL
-        "The Debian package of the emulator that runs the ${triple} program")
-endif()
 if(DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     return()
 endif()
 find_program(ROTATE_DEMO_EMULATOR NAMES ${emulator_names} HINTS /usr/lib/wine)
 if(NOT ROTATE_DEMO_EMULATOR)
-    rotate_demo_toolchain_warning(
-        "${emulator_names} was not found, so the ${triple} program builds but cannot run "
-        "here: install it (Debian: apt-get install ${emulator_package}) to run the tests.")
+    if(NOT CMAKE_IN_TRY_COMPILE) # once, not in every try_compile
+        message(WARNING
+            "${emulator_names} was not found, so the ${triple} program builds but cannot "
+            "run here: install it (Debian: apt-get install ${emulator_package}) to run "
+            "the tests.")
+    endif()
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # A prefix of its own inside the build folder, so tests never touch the
     # user's ~/.wine and a clean build starts from a clean Windows. Wine's
     # debug channels are silenced and the Mono and Gecko installers, which a
     # console program never needs, are not offered. env, unlike cmake -E env,
     # opens no file of its own, so a closed standard stream stays closed.
-    find_program(ROTATE_DEMO_ENV env)
+    find_program(ROTATE_DEMO_WINE_ENV env)
     set(CMAKE_CROSSCOMPILING_EMULATOR
-        "${ROTATE_DEMO_ENV};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;${ROTATE_DEMO_EMULATOR}")
+        "${ROTATE_DEMO_WINE_ENV};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix;${ROTATE_DEMO_EMULATOR}")
 else()
     # -L lets a dynamically linked build find the target's loader and libraries.
     set(CMAKE_CROSSCOMPILING_EMULATOR "${ROTATE_DEMO_EMULATOR};-L;/usr/${triple}")

@@ -1,25 +1,35 @@
-# Builds the release: one archive for each of the nine targets, each program
-# run and checked before anything is written about it, then SHA256SUMS and
-# BUILDINFO beside them in build/dist/. docs/releases.md says how to verify
-# and how to rebuild a release.
+# Builds the release: for each target below, a stripped program in an
+# archive and its debug file in another, each program run through the whole
+# test suite as it was unpacked, then SHA256SUMS and BUILDINFO beside them
+# in build/dist/. docs/releases.md says how to verify and how to rebuild one.
 #
 #   cmake -P cmake/release.cmake
 #
 # It runs on Debian 12 x86-64 with the cross toolchains and emulators that
-# .ci/run installs. Every file's time is the commit's, and the build reads
-# no other clock, locale or time zone, so a clean checkout of a commit
-# gives the same bytes wherever and whenever it is built with the same
-# toolchain.
+# .ci/run installs, and checks every target's tools before it builds any.
+# Every file's time is the commit's, owners, modes and order in the archives
+# are stated, and the build reads no other clock, locale or time zone, so a
+# clean checkout of a commit gives the same bytes wherever, whenever and by
+# whomever it is built, with the package versions that BUILDINFO records.
 
 cmake_minimum_required(VERSION 3.25)
 
+# <archive target> <triple>, or - for the host's own g++.
 set(targets
-    linux-x86_64 linux-aarch64 linux-armhf linux-i686 linux-riscv64 linux-ppc64le linux-s390x
-    windows-x86_64 windows-x86)
+    "linux-x86_64 -"
+    "linux-aarch64 aarch64-linux-gnu"
+    "linux-armhf arm-linux-gnueabihf"
+    "linux-i686 i686-linux-gnu"
+    "linux-riscv64 riscv64-linux-gnu"
+    "linux-ppc64le powerpc64le-linux-gnu"
+    "linux-s390x s390x-linux-gnu"
+    "windows-x86_64 x86_64-w64-mingw32"
+    "windows-x86 i686-w64-mingw32")
 
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(dist_dir "${source_dir}/build/dist")
 set(work_dir "${source_dir}/build/release-work")
+include("${CMAKE_CURRENT_LIST_DIR}/targets.cmake")
 
 function(fail)
     string(CONCAT text ${ARGN})
@@ -36,10 +46,24 @@ function(run out_var)
         RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         list(JOIN ARGN " " command)
-        fail("'${command}' failed (${status}):\n${error}")
+        fail("'${command}' failed (${status}):\n${output}${error}")
     endif()
     string(STRIP "${output}" output)
     set(${out_var} "${output}" PARENT_SCOPE)
+endfunction()
+
+# run_logged(<log> <command>...): for the long steps, whose output goes to a
+# log that is quoted where the step fails.
+function(run_logged log)
+    execute_process(COMMAND ${ARGN}
+        WORKING_DIRECTORY "${source_dir}"
+        OUTPUT_FILE "${log}" ERROR_FILE "${log}"
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        file(READ "${log}" log_text)
+        list(JOIN ARGN " " command)
+        fail("'${command}' failed (${status}); from ${log}:\n${log_text}")
+    endif()
 endfunction()
 
 cmake_host_system_information(RESULT host_processor QUERY OS_PLATFORM)
@@ -47,27 +71,52 @@ if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" OR NOT host_processor STREQUAL "x
     fail("the release is built on Linux x86-64 (Debian 12), not on "
         "${CMAKE_HOST_SYSTEM_NAME} ${host_processor}.")
 endif()
-# The cross toolchains are the cross presets' to find and name; these are
-# the release's own needs and the native target's compiler.
-foreach(tool_and_package IN ITEMS git:git dpkg-query:dpkg g++:g++)
-    string(REPLACE ":" ";" tool_and_package "${tool_and_package}")
-    list(GET tool_and_package 0 tool)
-    list(GET tool_and_package 1 package)
-    find_program(found_${tool} ${tool})
-    if(NOT found_${tool})
-        fail("${tool} is needed (Debian: apt-get install ${package}).")
+
+# Every target's tools, found before anything is built, so that one message
+# names every package that is missing.
+set(missing "")
+macro(need variable names package)
+    find_program(${variable} NAMES ${names} HINTS /usr/lib/wine NO_CACHE)
+    if(NOT ${variable})
+        list(APPEND missing "${package}")
+    endif()
+endmacro()
+need(git git git)
+need(dpkg_query dpkg-query dpkg)
+need(make make make)
+need(tar tar tar)
+need(gzip gzip gzip)
+need(zip zip zip)
+need(host_cxx g++ g++)
+foreach(row IN LISTS targets)
+    string(REPLACE " " ";" row "${row}")
+    list(GET row 1 triple)
+    if(NOT triple STREQUAL "-")
+        rotate_demo_target_tools("${triple}")
+        need(compiler_found "${compiler_names}" "${compiler_package}")
+        need(emulator_found "${emulator_names}" "${emulator_package}")
     endif()
 endforeach()
+if(missing)
+    list(REMOVE_DUPLICATES missing)
+    list(JOIN missing " " missing)
+    set(i386 "")
+    if(missing MATCHES ":i386")
+        set(i386 "dpkg --add-architecture i386 && apt-get update && ")
+    endif()
+    fail("the release needs packages that are not installed. As root:\n"
+        "  ${i386}apt-get install --no-install-recommends ${missing}")
+endif()
 
 # A release is of a commit: anything uncommitted would be in the archives
 # without being named in BUILDINFO.
-run(changes git status --porcelain --untracked-files=normal -- . ":(exclude)build")
+run(changes "${git}" status --porcelain --untracked-files=normal -- . ":(exclude)build")
 if(changes)
     fail("the work tree has changes that are not committed:\n${changes}\n"
         "Commit or stash them first: a release must be of one commit.")
 endif()
-run(commit git rev-parse HEAD)
-run(epoch git log -1 --format=%ct)
+run(commit "${git}" rev-parse HEAD)
+run(epoch "${git}" log -1 --format=%ct)
 
 # The one clock the build may read, and a fixed locale and time zone: ZIP
 # stores local times, and tools print in the locale.
@@ -76,157 +125,273 @@ set(ENV{TZ} UTC)
 set(ENV{LC_ALL} C)
 unset(ENV{CMAKE_BUILD_PARALLEL_LEVEL})
 
-# Everything is made in a staging folder that becomes build/dist/ only at
-# the end, so that a release that stops half-way leaves no partial set.
+# Everything is made in a staging folder that replaces build/dist/ only at
+# the end, so that a release that stops half-way leaves the last one as it was.
 set(staging_dir "${work_dir}/dist")
-file(REMOVE_RECURSE "${dist_dir}" "${work_dir}")
+file(REMOVE_RECURSE "${work_dir}")
 file(MAKE_DIRECTORY "${staging_dir}")
 
-# package_of(<output variable> <file>): "package:arch version" of the Debian
-# package that installed <file>.
+# package_of(<output variable> <file>): "package:arch=version" of the Debian
+# package that installed <file>, as apt-get install takes it.
 function(package_of out_var file)
-    file(REAL_PATH "${file}" real_file)
-    execute_process(COMMAND dpkg-query -S "${real_file}"
-        OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
-    if(NOT status EQUAL 0)
-        # A file installed through an alternative or a merged /usr: ask by its given path.
-        execute_process(COMMAND dpkg-query -S "${file}"
+    foreach(path IN ITEMS "${file}" "/${file}")
+        # Merged /usr: dpkg may know /bin/tar where PATH finds /usr/bin/tar.
+        string(REGEX REPLACE "^//usr/" "/" path "${path}")
+        execute_process(COMMAND "${dpkg_query}" -S "${path}"
             OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
-    endif()
+        if(status EQUAL 0)
+            break()
+        endif()
+    endforeach()
     if(NOT status EQUAL 0)
-        fail("no Debian package owns ${real_file}: a release is built with Debian's toolchains.")
+        fail("no Debian package owns ${file}: a release is built with Debian's packages.")
     endif()
     string(REGEX REPLACE ":? [^\n]*.*" "" package "${owner}")
-    run(version dpkg-query -W "-f=\${Package}:\${Architecture} \${Version}" "${package}")
-    set(${out_var} "${version} (${real_file})" PARENT_SCOPE)
+    run(version "${dpkg_query}" -W "-f=\${Package}:\${Architecture}=\${Version}" "${package}")
+    set(${out_var} "${version}" PARENT_SCOPE)
 endfunction()
 
-# toolchain_of(<build folder>): sets compiler and linker to what CMake found
-# there, the way CMake records them for later runs.
-function(toolchain_of build_dir)
-    file(GLOB compiler_file "${build_dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
-    include("${compiler_file}")
-    set(compiler "${CMAKE_CXX_COMPILER}" PARENT_SCOPE)
-    set(linker "${CMAKE_LINKER}" PARENT_SCOPE)
+# packages_of(<output variable> <file>...): the packages of the files as
+# given and of the files that their links lead to, such as g++-aarch64-linux-gnu
+# for the command aarch64-linux-gnu-g++ and g++-12-aarch64-linux-gnu for the
+# compiler that it runs.
+function(packages_of out_var)
+    set(packages "")
+    foreach(file IN LISTS ARGN)
+        file(REAL_PATH "${file}" real_file)
+        package_of(given "${file}")
+        package_of(real "${real_file}")
+        list(APPEND packages "${given}" "${real}")
+    endforeach()
+    list(REMOVE_DUPLICATES packages)
+    list(JOIN packages " " packages)
+    set(${out_var} "${packages}" PARENT_SCOPE)
 endfunction()
 
-# cache_value(<output variable> <build folder> <name>)
-function(cache_value out_var build_dir name)
-    file(STRINGS "${build_dir}/CMakeCache.txt" line REGEX "^${name}:[A-Z]+=")
-    # Not a REGEX REPLACE: CMake would apply its ^ again after every match.
-    string(FIND "${line}" "=" equals)
-    math(EXPR equals "${equals} + 1")
-    string(SUBSTRING "${line}" ${equals} -1 value)
-    string(REPLACE "\\;" ";" value "${value}") # file(STRINGS) escapes a list's separators
-    set(${out_var} "${value}" PARENT_SCOPE)
+# archive(<archive file> <folder>): the folder, with everything in it, in
+# an archive whose bytes depend on nothing but the files' names and contents:
+# owner and group 0, stated modes, sorted entries, every time the commit's,
+# and no name or time in the gzip header.
+function(archive archive_file folder)
+    get_filename_component(parent "${folder}" DIRECTORY)
+    get_filename_component(top "${folder}" NAME)
+    file(CHMOD_RECURSE "${folder}"
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+        DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+            GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(CHMOD "${folder}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(GLOB programs "${folder}/bin/rotate_demo" "${folder}/bin/rotate_demo.exe")
+    if(programs)
+        file(CHMOD ${programs} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+            GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+    if(archive_file MATCHES "\\.zip$")
+        # zip takes its entries in the order given and each file's own time
+        # (local time, and TZ is UTC); -X leaves out the owner and the
+        # extra time fields.
+        file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${parent}" "${folder}/*")
+        list(APPEND entries "${top}")
+        list(SORT entries)
+        execute_process(COMMAND touch -h -d "@${epoch}" ${entries}
+            WORKING_DIRECTORY "${parent}" RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            fail("could not set the times in ${folder}")
+        endif()
+        execute_process(COMMAND "${zip}" -q -X -9 "${archive_file}" ${entries}
+            WORKING_DIRECTORY "${parent}" RESULT_VARIABLE status)
+    else()
+        execute_process(
+            COMMAND "${tar}" --create --format=gnu --sort=name --owner=0 --group=0
+                --numeric-owner "--mtime=@${epoch}" --directory "${parent}" "${top}"
+            COMMAND "${gzip}" -9 --no-name
+            OUTPUT_FILE "${archive_file}"
+            RESULTS_VARIABLE status)
+        list(REMOVE_DUPLICATES status)
+    endif()
+    if(NOT status STREQUAL "0")
+        fail("could not write ${archive_file} (${status})")
+    endif()
+endfunction()
+
+# check_no_build_path(<file>): fails if <file> holds the path that it was built in,
+# which a build anywhere else would not.
+function(check_no_build_path file)
+    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" pattern "${source_dir}")
+    file(STRINGS "${file}" leaked REGEX "${pattern}")
+    if(leaked)
+        fail("${file} holds the path it was built in, ${source_dir}, so a build "
+            "elsewhere would give other bytes:\n${leaked}")
+    endif()
 endfunction()
 
 run(host_os sh -c ". /etc/os-release && echo \"\$PRETTY_NAME\"")
-string(CONCAT buildinfo "Format: rotate_demo-buildinfo 1\n"
+packages_of(tool_packages "${CMAKE_COMMAND}" "${make}" "${git}" "${tar}" "${gzip}" "${zip}")
+run(tar_version "${tar}" --version)
+run(gzip_version "${gzip}" --version)
+run(zip_version "${zip}" -v)
+string(REGEX MATCH "^[^\n]*" tar_version "${tar_version}")
+string(REGEX MATCH "^[^\n]*" gzip_version "${gzip_version}")
+string(REGEX MATCH "This is Zip [^ ]+" zip_version "${zip_version}")
+set(build_packages "${tool_packages}")
+set(stanzas "")
+set(sums "")
+
+foreach(row IN LISTS targets)
+    string(REPLACE " " ";" row "${row}")
+    list(GET row 0 target)
+    list(GET row 1 triple)
+    set(build_dir "${source_dir}/build/release-${target}")
+    set(log "${work_dir}/${target}.log")
+    message(STATUS "${target}: building")
+
+    set(toolchain "-DCMAKE_CXX_COMPILER=${host_cxx}")
+    if(NOT triple STREQUAL "-")
+        set(toolchain "-DCMAKE_TOOLCHAIN_FILE=${source_dir}/cmake/cross-toolchain.cmake"
+            "-DROTATE_DEMO_TARGET_TRIPLE=${triple}")
+    endif()
+    # Optimised, with debug information for the debug file; the program in
+    # the archive is stripped of it.
+    run_logged("${log}" "${CMAKE_COMMAND}" --fresh -S "${source_dir}" -B "${build_dir}"
+        ${toolchain}
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+        -DROTATE_DEMO_STATIC=ON
+        -DROTATE_DEMO_REPRODUCIBLE=ON
+        -DROTATE_DEMO_INSTALL_DOCDIR=.
+        "-DROTATE_DEMO_PACKAGE_TARGET=${target}")
+    run_logged("${log}.build" "${CMAKE_COMMAND}" --build "${build_dir}")
+
+    load_cache("${build_dir}" READ_WITH_PREFIX cache_
+        CMAKE_PROJECT_VERSION CMAKE_CXX_COMPILER CMAKE_LINKER CMAKE_OBJCOPY CMAKE_OBJDUMP)
+    set(version "${cache_CMAKE_PROJECT_VERSION}")
+    set(name "rotate_demo-${version}-${target}")
+    if(triple MATCHES "mingw32$")
+        set(program_name rotate_demo.exe)
+        set(extension zip)
+        set(c_library libmsvcrt.a)
+    else()
+        set(program_name rotate_demo)
+        set(extension tar.gz)
+        set(c_library libc.a)
+    endif()
+    set(built "${build_dir}/${program_name}")
+
+    # The debug information goes to a file of its own, and the stripped
+    # program names it, with a checksum, in its .gnu_debuglink section.
+    set(stage "${work_dir}/${target}/stage/${name}")
+    set(debug_stage "${work_dir}/${target}/debug/${name}")
+    set(debug_file "${debug_stage}/bin/${program_name}.debug")
+    file(MAKE_DIRECTORY "${debug_stage}/bin")
+    run(ignored "${cache_CMAKE_OBJCOPY}" --only-keep-debug "${built}" "${debug_file}")
+    run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" --strip --prefix "${stage}")
+    run(ignored "${cache_CMAKE_OBJCOPY}" "--add-gnu-debuglink=${debug_file}" "${stage}/bin/${program_name}")
+
+    run(sections "${cache_CMAKE_OBJDUMP}" --section-headers "${stage}/bin/${program_name}")
+    run(symbols "${cache_CMAKE_OBJDUMP}" --syms "${stage}/bin/${program_name}")
+    if(sections MATCHES " \\.debug_" OR NOT symbols MATCHES "no symbols")
+        fail("the ${target} program is not stripped:\n${sections}\n${symbols}")
+    endif()
+    if(NOT sections MATCHES " \\.gnu_debuglink ")
+        fail("the ${target} program does not name its debug file:\n${sections}")
+    endif()
+    if(NOT triple MATCHES "mingw32$")
+        # A debugger pairs an ELF program with its debug file by build ID.
+        set(build_ids "")
+        foreach(file IN ITEMS "${stage}/bin/${program_name}" "${debug_file}")
+            run(ignored "${cache_CMAKE_OBJCOPY}" -O binary --only-section=.note.gnu.build-id
+                "${file}" "${work_dir}/build-id")
+            file(SHA256 "${work_dir}/build-id" build_id)
+            list(APPEND build_ids "${build_id}")
+        endforeach()
+        list(REMOVE_DUPLICATES build_ids)
+        list(LENGTH build_ids build_id_count)
+        file(SIZE "${work_dir}/build-id" build_id_size)
+        if(NOT build_id_count EQUAL 1 OR build_id_size EQUAL 0)
+            fail("the ${target} program and its debug file do not share one build ID")
+        endif()
+    endif()
+    check_no_build_path("${stage}/bin/${program_name}")
+    check_no_build_path("${debug_file}")
+
+    set(archive_name "${name}.${extension}")
+    set(debug_archive_name "${name}-debug.${extension}")
+    archive("${staging_dir}/${archive_name}" "${stage}")
+    archive("${staging_dir}/${debug_archive_name}" "${debug_stage}")
+
+    # What ships is what is checked: the whole suite, on the program as it
+    # comes out of its archive, under its emulator.
+    set(unpacked "${work_dir}/${target}/unpacked")
+    file(ARCHIVE_EXTRACT INPUT "${staging_dir}/${archive_name}" DESTINATION "${unpacked}")
+    foreach(file IN ITEMS README.md LICENSE rotate.svg "bin/${program_name}")
+        if(NOT EXISTS "${unpacked}/${name}/${file}")
+            fail("${archive_name} has no ${name}/${file}")
+        endif()
+    endforeach()
+    run_logged("${log}.test" "${CMAKE_COMMAND}" "${build_dir}"
+        "-DROTATE_DEMO_TEST_PROGRAM=${unpacked}/${name}/bin/${program_name}")
+    execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --test-dir "${build_dir}"
+            --output-on-failure --no-tests=error
+        OUTPUT_VARIABLE test_output ERROR_VARIABLE test_output
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        fail("the ${target} program in ${archive_name} fails its tests:\n${test_output}")
+    endif()
+    string(REGEX MATCH "[0-9]+% tests passed[^\n]*" test_summary "${test_output}")
+
+    file(SHA256 "${staging_dir}/${archive_name}" sha256)
+    file(SHA256 "${staging_dir}/${debug_archive_name}" debug_sha256)
+    string(APPEND sums "${sha256}  ${archive_name}\n${debug_sha256}  ${debug_archive_name}\n")
+
+    # What made the bytes: the compiler and linker that CMake found, and the
+    # libraries linked into the program.
+    run(c_library_file "${cache_CMAKE_CXX_COMPILER}" "-print-file-name=${c_library}")
+    run(cxx_library_file "${cache_CMAKE_CXX_COMPILER}" -print-file-name=libstdc++.a)
+    run(gcc_library_file "${cache_CMAKE_CXX_COMPILER}" -print-libgcc-file-name)
+    packages_of(compiler "${cache_CMAKE_CXX_COMPILER}")
+    packages_of(binutils "${cache_CMAKE_LINKER}")
+    packages_of(c_lib "${c_library_file}")
+    packages_of(cxx_lib "${cxx_library_file}")
+    packages_of(gcc_lib "${gcc_library_file}")
+    string(APPEND stanzas "\n"
+        "Archive: ${archive_name}\n"
+        "SHA256: ${sha256}\n"
+        "Debug-Archive: ${debug_archive_name}\n"
+        "Debug-SHA256: ${debug_sha256}\n"
+        "Compiler: ${compiler}\n"
+        "Binutils: ${binutils}\n"
+        "C-Library: ${c_lib}\n"
+        "C++-Library: ${cxx_lib}\n"
+        "GCC-Library: ${gcc_lib}\n")
+    string(APPEND build_packages " ${compiler} ${binutils} ${c_lib} ${cxx_lib} ${gcc_lib}")
+    if(NOT triple STREQUAL "-")
+        load_cache("${build_dir}" READ_WITH_PREFIX cache_ ROTATE_DEMO_EMULATOR)
+        packages_of(emulator "${cache_ROTATE_DEMO_EMULATOR}")
+        string(APPEND stanzas "Tested-Under: ${emulator}\n")
+        string(APPEND build_packages " ${emulator}")
+    endif()
+    message(STATUS "${target}: ${archive_name} and ${debug_archive_name}: ${test_summary}")
+endforeach()
+
+# Every package the release used, once, in the form apt-get install takes.
+string(REPLACE " " ";" build_packages "${build_packages}")
+list(REMOVE_DUPLICATES build_packages)
+list(SORT build_packages)
+list(JOIN build_packages " " build_packages)
+string(CONCAT buildinfo "Format: rotate_demo-buildinfo 2\n"
     "Source: rotate_demo\n"
+    "Version: ${version}\n"
     "Commit: ${commit}\n"
     "Source-Date-Epoch: ${epoch}\n"
     "Build-Command: cmake -P cmake/release.cmake\n"
-    "Build-Host: ${host_os} ${host_processor}\n")
-set(sums "")
-package_of(cmake_package "${CMAKE_COMMAND}") # the same CMake builds every target
-
-foreach(target IN LISTS targets)
-    set(preset "release-${target}")
-    set(build_dir "${source_dir}/build/${preset}")
-    set(log "${work_dir}/${target}.log")
-    message(STATUS "${target}: building")
-    execute_process(COMMAND "${CMAKE_COMMAND}" --workflow --preset "${preset}" --fresh
-        WORKING_DIRECTORY "${source_dir}"
-        OUTPUT_FILE "${log}" ERROR_FILE "${log}"
-        RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        file(READ "${log}" log_text)
-        string(REGEX MATCHALL "CMake Error[^\n]*\n([^\n]+\n)*|[^\n]*error[^\n]*" errors "${log_text}")
-        list(JOIN errors "\n" errors)
-        fail("${target} did not build (${status}); from ${log}:\n${errors}")
-    endif()
-
-    # The archive's name and kind, as CPack was told them.
-    include("${build_dir}/CPackConfig.cmake")
-    set(name "${CPACK_PACKAGE_FILE_NAME}")
-    toolchain_of("${build_dir}")
-    if(CPACK_GENERATOR STREQUAL "ZIP")
-        set(archive "${name}.zip")
-        set(program "${name}/bin/rotate_demo.exe")
-        set(c_library libmsvcrt.a)
-        set(line_end CRLF)
-    else()
-        set(archive "${name}.tar.gz")
-        set(program "${name}/bin/rotate_demo")
-        set(c_library libc.a)
-        set(line_end LF)
-    endif()
-    file(COPY "${build_dir}/${archive}" DESTINATION "${staging_dir}")
-
-    # Run what ships, from the archive, as the tests run the program.
-    set(unpacked "${work_dir}/${target}")
-    file(ARCHIVE_EXTRACT INPUT "${staging_dir}/${archive}" DESTINATION "${unpacked}")
-    foreach(file IN ITEMS "${name}/README.md" "${name}/LICENSE" "${program}")
-        if(NOT EXISTS "${unpacked}/${file}")
-            fail("${archive} has no ${file}")
-        endif()
-    endforeach()
-    # A program that holds the path it was built in differs from a rebuild
-    # anywhere else.
-    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" source_dir_pattern "${source_dir}")
-    file(STRINGS "${unpacked}/${program}" leaked_paths REGEX "${source_dir_pattern}")
-    if(leaked_paths)
-        fail("the ${target} program holds the path it was built in, ${source_dir}, "
-            "so a build elsewhere would give other bytes:\n${leaked_paths}")
-    endif()
-
-    cache_value(cross "${build_dir}" ROTATE_DEMO_TARGET_TRIPLE)
-    cache_value(emulator "${build_dir}" ROTATE_DEMO_RUNS_WITH)
-    if(cross AND NOT emulator)
-        cache_value(emulator_package "${build_dir}" ROTATE_DEMO_EMULATOR_PACKAGE)
-        fail("nothing here can run the ${target} program, so it cannot be checked: install "
-            "its emulator (Debian: apt-get install ${emulator_package}).")
-    endif()
-    if(emulator)
-        # An emulator may set itself up on its first run and say so (Wine
-        # creates its prefix); that run is not the one checked.
-        execute_process(COMMAND ${emulator} "${unpacked}/${program}"
-            OUTPUT_QUIET ERROR_QUIET TIMEOUT 180)
-    endif()
-    string(REPLACE ";" "|" emulator "${emulator}")
-    execute_process(COMMAND "${CMAKE_COMMAND}"
-            "-DPROGRAM=${unpacked}/${program}" "-DLAUNCHER=${emulator}"
-            -DSTDIN=empty -DSTDOUT=file "-DLINE_END=${line_end}" -DTIMEOUT=180
-            "-DWORK_DIR=${unpacked}/run" -P "${source_dir}/tests/run_case.cmake"
-        OUTPUT_VARIABLE check_output ERROR_VARIABLE check_output
-        RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        fail("the ${target} program in ${archive} does not write what it must:\n${check_output}")
-    endif()
-
-    file(SHA256 "${staging_dir}/${archive}" sha256)
-    string(APPEND sums "${sha256}  ${archive}\n")
-
-    run(c_library_file "${compiler}" "-print-file-name=${c_library}")
-    run(cxx_library_file "${compiler}" -print-file-name=libstdc++.a)
-    package_of(compiler_package "${compiler}")
-    package_of(binutils_package "${linker}")
-    package_of(c_package "${c_library_file}")
-    package_of(cxx_package "${cxx_library_file}")
-    string(APPEND buildinfo "\n"
-        "Archive: ${archive}\n"
-        "SHA256: ${sha256}\n"
-        "Compiler: ${compiler_package}\n"
-        "Binutils: ${binutils_package}\n"
-        "C-Library: ${c_package}\n"
-        "C++-Library: ${cxx_package}\n"
-        "CMake: ${cmake_package}\n")
-    message(STATUS "${target}: ${archive} runs as it must")
-endforeach()
+    "Build-Host: ${host_os} ${host_processor}\n"
+    "Archivers: ${tar_version}; ${gzip_version}; ${zip_version}\n"
+    "Build-Packages: ${build_packages}\n"
+    "${stanzas}")
 
 file(WRITE "${staging_dir}/SHA256SUMS" "${sums}")
 file(WRITE "${staging_dir}/BUILDINFO" "${buildinfo}")
+file(REMOVE_RECURSE "${dist_dir}")
 file(RENAME "${staging_dir}" "${dist_dir}")
 file(REMOVE_RECURSE "${work_dir}")
 message(STATUS "Release of ${commit} in ${dist_dir}:\n${sums}")

@@ -3,20 +3,22 @@
 #
 #   PROGRAM         the program to run
 #   LAUNCHER        command put in front of it (Valgrind, Wine), may be empty
+#   HELPER          for STDOUT readonly or closed: the with_stdout command that
+#                   starts the program, its mode and the launcher for the child
 #   ARGS            its command-line arguments
 #   ENV, CLEAR_ENV  VAR=value settings for its environment; whether to start
 #                   from an empty one (with ENV_PROGRAM, the env command)
 #   STDIN           empty, data (the file STDIN_DATA), closed (with SH), or
 #                   never_closing: a FIFO that is held open and never written
 #                   (with SH and MKFIFO)
-#   STDOUT          file, full (/dev/full) or closed (with SH)
+#   STDOUT          file, full (/dev/full), readonly or closed (with HELPER)
 #   FAILS_TO_WRITE  expect the write failure report instead of the text, with
 #                   REASON after the colon, or any reason or none if REASON is empty
 #   LINE_END        LF or CRLF: what a newline becomes on standard output
 #   TIMEOUT         seconds after which the program is stopped and the case fails
 #   WORK_DIR        where the captured streams are kept for a look after a failure
 
-foreach(list_var LAUNCHER ARGS ENV)
+foreach(list_var LAUNCHER HELPER ARGS ENV)
     string(REPLACE "|" ";" ${list_var} "${${list_var}}")
 endforeach()
 
@@ -33,7 +35,11 @@ if(FAILS_TO_WRITE)
     set(expected_status 1)
 endif()
 
-set(command ${LAUNCHER} "${PROGRAM}" ${ARGS})
+if(HELPER)
+    set(command ${HELPER} "${PROGRAM}" ${ARGS})
+else()
+    set(command ${LAUNCHER} "${PROGRAM}" ${ARGS})
+endif()
 if(ENV)
     list(PREPEND command "${CMAKE_COMMAND}" -E env ${ENV})
 endif()
@@ -60,9 +66,6 @@ endif()
 set(closing "")
 if(STDIN STREQUAL "closed")
     string(APPEND closing " <&-")
-endif()
-if(STDOUT STREQUAL "closed")
-    string(APPEND closing " >&-")
 endif()
 if(shell_script OR closing)
     list(PREPEND command "${SH}" -c "${shell_script}exec \"$@\"${closing}" "${shell_name}")
@@ -102,8 +105,13 @@ function(describe_bytes out_var hex)
     set(${out_var} "${byte_count} bytes: ${spaced}" PARENT_SCOPE)
 endfunction()
 
-if(STDOUT STREQUAL "file")
-    string(HEX "${expected_output}" expected_hex)
+# Where the program's writes fail, nothing may reach the output by another way.
+set(captured_output "${expected_output}")
+if(STDOUT MATCHES "^(readonly|closed)$")
+    set(captured_output "")
+endif()
+if(NOT STDOUT STREQUAL "full")
+    string(HEX "${captured_output}" expected_hex)
     file(READ "${stdout_file}" actual_hex HEX)
     if(NOT actual_hex STREQUAL expected_hex)
         describe_bytes(expected_text "${expected_hex}")
