@@ -39,10 +39,7 @@ add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
 # be checked.
 rotate_demo_node_packages("ROTATE_DEMO_LINT, to check the hosted workflows,")
 file(GLOB workflows CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/.github/workflows/*.yml")
-foreach(workflow IN LISTS workflows)
-    get_filename_component(workflow_name "${workflow}" NAME_WE)
-    add_test(NAME workflow_schema_${workflow_name} COMMAND "${ROTATE_DEMO_NODE}"
-        "${ROTATE_DEMO_NODE_MODULES}/@action-validator/cli/cli.mjs" "${workflow}")
-endforeach()
+add_test(NAME workflow_schema COMMAND "${ROTATE_DEMO_NODE}"
+    "${CMAKE_CURRENT_SOURCE_DIR}/check_workflow_schema.mjs" "${ROTATE_DEMO_NODE_MODULES}" ${workflows})
 add_test(NAME workflow_pins COMMAND "${CMAKE_COMMAND}"
     "-DWORKFLOWS=${workflows}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_workflows.cmake")
