@@ -18,16 +18,7 @@ if(NOT triple)
         "-DROTATE_DEMO_TARGET_TRIPLE=<triple>, such as aarch64-linux-gnu or "
         "x86_64-w64-mingw32, or use one of the cross presets (cmake --list-presets).")
 endif()
-# A build folder keeps the compiler it was first configured with, so another
-# triple there would build for the old target under the new name.
-if(DEFINED CACHE{ROTATE_DEMO_CONFIGURED_TRIPLE}
-        AND NOT ROTATE_DEMO_CONFIGURED_TRIPLE STREQUAL triple)
-    message(FATAL_ERROR
-        "This build folder is for ${ROTATE_DEMO_CONFIGURED_TRIPLE}, and "
-        "ROTATE_DEMO_TARGET_TRIPLE is now ${triple}: a build folder cannot change its "
-        "compiler. Configure ${triple} in a new folder, or start this one afresh "
-        "with cmake --fresh.")
-endif()
+# CMakeLists.txt stops a build folder from changing its target afterwards.
 set(ROTATE_DEMO_CONFIGURED_TRIPLE "${triple}" CACHE INTERNAL
     "The triple that this build folder's compiler is for")
 
