@@ -23,6 +23,11 @@ function(rotate_demo_link_statically target)
         # Takes in libstdc++, libgcc and winpthread; KERNEL32 and the C
         # runtime DLL are part of Windows.
         set(flags -static)
+    elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+        # A WebAssembly module holds its whole C and C++ runtime and imports
+        # only WASI's functions, whatever it is told.
+        message(STATUS "ROTATE_DEMO_STATIC: a WASI program is always self-contained")
+        return()
     elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         # Plain -static rather than -static-pie: a static PIE must relocate
         # itself at every start, which costs it most of the lead over a C

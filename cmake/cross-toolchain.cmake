@@ -1,6 +1,7 @@
 # Cross-compiles for the target that ROTATE_DEMO_TARGET_TRIPLE names, with
 # Debian's cross toolchains, and runs the program under an emulator for the
-# tests: qemu-user for a Linux target, Wine for a Windows one. Every cross
+# tests: qemu-user for a Linux target, Wine for a Windows one, Node.js for
+# WebAssembly. Every cross
 # preset uses this file with its own triple; by hand:
 #
 #   cmake -S . -B build/riscv64 -DCMAKE_TOOLCHAIN_FILE=cmake/cross-toolchain.cmake \
@@ -35,7 +36,15 @@ if(NOT ROTATE_DEMO_CROSS_CXX)
 endif()
 set(CMAKE_CXX_COMPILER "${ROTATE_DEMO_CROSS_CXX}")
 
-set(CMAKE_FIND_ROOT_PATH "/usr/${triple}")
+if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    # cmake/Platform/WASI.cmake says what CMake 3.25 does not know of WASI.
+    list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
+    set(CMAKE_CXX_COMPILER_TARGET "${triple}")
+    # Debian's libc++abi for wasm32 is built without exception support.
+    set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+else()
+    set(CMAKE_FIND_ROOT_PATH "/usr/${triple}")
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
@@ -51,6 +60,12 @@ if(NOT ROTATE_DEMO_EMULATOR)
             "run here: install it (Debian: apt-get install ${emulator_package}) to run "
             "the tests.")
     endif()
+elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+    # Node.js's own WASI, with the program's arguments, environment and
+    # standard streams passed through; its warning that WASI is experimental
+    # would land on the program's standard error.
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${ROTATE_DEMO_EMULATOR};--no-warnings;${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs")
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # A prefix of its own inside the build folder, so tests never touch the
     # user's ~/.wine and a clean build starts from a clean Windows. Wine's

@@ -7,7 +7,7 @@ include_guard(GLOBAL)
 # builds any. Sets, in the caller's scope:
 #
 #   target_system, target_processor   CMAKE_SYSTEM_NAME and CMAKE_SYSTEM_PROCESSOR
-#   compiler_names, compiler_package  the C++ compiler's commands and its package
+#   compiler_names, compiler_package  the C++ compiler's commands and its packages
 #   emulator_names, emulator_package  what runs the program here, and its package
 function(rotate_demo_target_tools triple)
     if(NOT triple MATCHES "^([a-z0-9_]+)-")
@@ -45,9 +45,18 @@ function(rotate_demo_target_tools triple)
         set(compiler_package "g++-${triple}")
         set(emulators "qemu-${qemu_arch}")
         set(emulator_package qemu-user)
+    elseif(triple STREQUAL "wasm32-wasi")
+        # WebAssembly with WASI preview 1: Clang 19 with wasi-libc and libc++
+        # built for it; Node.js's own WASI runs the program.
+        set(system WASI)
+        set(compilers clang++-19)
+        set(compiler_package
+            "clang-19 lld-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32")
+        set(emulators node)
+        set(emulator_package nodejs)
     else()
         message(FATAL_ERROR "No toolchain is known for ${triple}: the targets are "
-            "<arch>-linux-gnu* and <arch>-w64-mingw32.")
+            "<arch>-linux-gnu*, <arch>-w64-mingw32 and wasm32-wasi.")
     endif()
 
     foreach(name IN ITEMS system processor)

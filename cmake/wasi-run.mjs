@@ -1,0 +1,17 @@
+// Runs a WebAssembly program for WASI (preview 1) with Node.js's own WASI,
+// handing it this process's arguments, environment and standard streams,
+// and exits with its exit status.
+//
+//   node --no-warnings wasi-run.mjs <program.wasm> [<argument>...]
+import { readFile } from "node:fs/promises";
+import { WASI } from "node:wasi";
+
+const [program, ...args] = process.argv.slice(2);
+if (!program) {
+    console.error("usage: node --no-warnings wasi-run.mjs <program.wasm> [<argument>...]");
+    process.exit(2);
+}
+const wasi = new WASI({ version: "preview1", args: [program, ...args], env: process.env, returnOnExit: true });
+const module = await WebAssembly.compile(await readFile(program));
+const instance = await WebAssembly.instantiate(module, wasi.getImportObject());
+process.exitCode = wasi.start(instance);
