@@ -1,5 +1,6 @@
 # Builds the release: for each target below, a stripped program in an
-# archive and its debug file in another, each program run through the whole
+# archive and, for ELF and PE, its debug file in another, each program run
+# through the whole
 # test suite as it was unpacked, then SHA256SUMS and BUILDINFO beside them
 # in build/dist/. docs/releases.md says how to verify and how to rebuild one.
 #
@@ -24,7 +25,8 @@ set(targets
     "linux-ppc64le powerpc64le-linux-gnu"
     "linux-s390x s390x-linux-gnu"
     "windows-x86_64 x86_64-w64-mingw32"
-    "windows-x86 i686-w64-mingw32")
+    "windows-x86 i686-w64-mingw32"
+    "wasm32-wasi wasm32-wasi")
 
 get_filename_component(source_dir "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(dist_dir "${source_dir}/build/dist")
@@ -235,6 +237,7 @@ string(REGEX MATCH "^[^\n]*" tar_version "${tar_version}")
 string(REGEX MATCH "^[^\n]*" gzip_version "${gzip_version}")
 string(REGEX MATCH "This is Zip [^ ]+" zip_version "${zip_version}")
 set(build_packages "${tool_packages}")
+set(check_packages "")
 set(stanzas "")
 set(sums "")
 
@@ -274,14 +277,26 @@ foreach(row IN LISTS targets)
         CMAKE_PROJECT_VERSION CMAKE_OBJCOPY CMAKE_OBJDUMP ROTATE_DEMO_EMULATOR)
     set(version "${cache_CMAKE_PROJECT_VERSION}")
     set(name "rotate_demo-${version}-${target}")
+    set(target_flags "")
+    set(split_debug TRUE)
     if(triple MATCHES "mingw32$")
         set(program_name rotate_demo.exe)
         set(extension zip)
         set(c_library libmsvcrt.a)
+        set(cxx_library libstdc++.a)
+    elseif(triple STREQUAL "wasm32-wasi")
+        # Linked without names or debug information, as the page downloads it.
+        set(program_name rotate_demo.wasm)
+        set(extension tar.gz)
+        set(c_library libc.a)
+        set(cxx_library libc++.a)
+        set(target_flags "--target=${triple}")
+        set(split_debug FALSE)
     else()
         set(program_name rotate_demo)
         set(extension tar.gz)
         set(c_library libc.a)
+        set(cxx_library libstdc++.a)
     endif()
     set(built "${build_dir}/${program_name}")
 
@@ -290,20 +305,25 @@ foreach(row IN LISTS targets)
     set(stage "${work_dir}/${target}/stage/${name}")
     set(debug_stage "${work_dir}/${target}/debug/${name}")
     set(debug_file "${debug_stage}/bin/${program_name}.debug")
-    file(MAKE_DIRECTORY "${debug_stage}/bin")
-    run(ignored "${cache_CMAKE_OBJCOPY}" --only-keep-debug "${built}" "${debug_file}")
+    if(split_debug)
+        file(MAKE_DIRECTORY "${debug_stage}/bin")
+        run(ignored "${cache_CMAKE_OBJCOPY}" --only-keep-debug "${built}" "${debug_file}")
+    endif()
     run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" --strip --prefix "${stage}")
-    run(ignored "${cache_CMAKE_OBJCOPY}" "--add-gnu-debuglink=${debug_file}" "${stage}/bin/${program_name}")
-
-    run(sections "${cache_CMAKE_OBJDUMP}" --section-headers "${stage}/bin/${program_name}")
-    run(symbols "${cache_CMAKE_OBJDUMP}" --syms "${stage}/bin/${program_name}")
-    if(sections MATCHES " \\.debug_" OR NOT symbols MATCHES "no symbols")
-        fail("the ${target} program is not stripped:\n${sections}\n${symbols}")
+    check_no_build_path("${stage}/bin/${program_name}")
+    if(split_debug)
+        run(ignored "${cache_CMAKE_OBJCOPY}" "--add-gnu-debuglink=${debug_file}" "${stage}/bin/${program_name}")
+        run(sections "${cache_CMAKE_OBJDUMP}" --section-headers "${stage}/bin/${program_name}")
+        run(symbols "${cache_CMAKE_OBJDUMP}" --syms "${stage}/bin/${program_name}")
+        if(sections MATCHES " \\.debug_" OR NOT symbols MATCHES "no symbols")
+            fail("the ${target} program is not stripped:\n${sections}\n${symbols}")
+        endif()
+        if(NOT sections MATCHES " \\.gnu_debuglink ")
+            fail("the ${target} program does not name its debug file:\n${sections}")
+        endif()
+        check_no_build_path("${debug_file}")
     endif()
-    if(NOT sections MATCHES " \\.gnu_debuglink ")
-        fail("the ${target} program does not name its debug file:\n${sections}")
-    endif()
-    if(NOT triple MATCHES "mingw32$")
+    if(split_debug AND NOT triple MATCHES "mingw32$")
         # A debugger pairs an ELF program with its debug file by build ID.
         set(build_ids "")
         foreach(file IN ITEMS "${stage}/bin/${program_name}" "${debug_file}")
@@ -319,13 +339,13 @@ foreach(row IN LISTS targets)
             fail("the ${target} program and its debug file do not share one build ID")
         endif()
     endif()
-    check_no_build_path("${stage}/bin/${program_name}")
-    check_no_build_path("${debug_file}")
 
     set(archive_name "${name}.${extension}")
     set(debug_archive_name "${name}-debug.${extension}")
     archive("${staging_dir}/${archive_name}" "${stage}")
-    archive("${staging_dir}/${debug_archive_name}" "${debug_stage}")
+    if(split_debug)
+        archive("${staging_dir}/${debug_archive_name}" "${debug_stage}")
+    endif()
 
     # What ships is what is checked: the whole suite, on the program as it
     # comes out of its archive, under its emulator.
@@ -348,43 +368,51 @@ foreach(row IN LISTS targets)
     string(REGEX MATCH "[0-9]+% tests passed[^\n]*" test_summary "${test_output}")
 
     file(SHA256 "${staging_dir}/${archive_name}" sha256)
-    file(SHA256 "${staging_dir}/${debug_archive_name}" debug_sha256)
-    string(APPEND sums "${sha256}  ${archive_name}\n${debug_sha256}  ${debug_archive_name}\n")
+    string(APPEND sums "${sha256}  ${archive_name}\n")
+    string(APPEND stanzas "\nArchive: ${archive_name}\nSHA256: ${sha256}\n")
+    if(split_debug)
+        file(SHA256 "${staging_dir}/${debug_archive_name}" debug_sha256)
+        string(APPEND sums "${debug_sha256}  ${debug_archive_name}\n")
+        string(APPEND stanzas "Debug-Archive: ${debug_archive_name}\nDebug-SHA256: ${debug_sha256}\n")
+    endif()
 
     # What made the bytes: the compiler and linker that CMake found, and the
     # libraries linked into the program.
-    run(c_library_file "${CMAKE_CXX_COMPILER}" "-print-file-name=${c_library}")
-    run(cxx_library_file "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++.a)
-    run(gcc_library_file "${CMAKE_CXX_COMPILER}" -print-libgcc-file-name)
+    run(c_library_file "${CMAKE_CXX_COMPILER}" ${target_flags} "-print-file-name=${c_library}")
+    run(cxx_library_file "${CMAKE_CXX_COMPILER}" ${target_flags} "-print-file-name=${cxx_library}")
+    run(gcc_library_file "${CMAKE_CXX_COMPILER}" ${target_flags} -print-libgcc-file-name)
     packages_of(compiler "${CMAKE_CXX_COMPILER}")
     packages_of(binutils "${CMAKE_LINKER}")
     packages_of(c_lib "${c_library_file}")
     packages_of(cxx_lib "${cxx_library_file}")
     packages_of(gcc_lib "${gcc_library_file}")
-    string(APPEND stanzas "\n"
-        "Archive: ${archive_name}\n"
-        "SHA256: ${sha256}\n"
-        "Debug-Archive: ${debug_archive_name}\n"
-        "Debug-SHA256: ${debug_sha256}\n"
+    string(APPEND stanzas
         "Compiler: ${compiler}\n"
-        "Binutils: ${binutils}\n"
+        "Linker: ${binutils}\n"
         "C-Library: ${c_lib}\n"
         "C++-Library: ${cxx_lib}\n"
-        "GCC-Library: ${gcc_lib}\n")
+        "Compiler-Runtime: ${gcc_lib}\n")
     string(APPEND build_packages " ${compiler} ${binutils} ${c_lib} ${cxx_lib} ${gcc_lib}")
     if(NOT triple STREQUAL "-")
+        # The emulator checks the program and makes none of its bytes: any
+        # version does, so BUILDINFO names its package without one.
         packages_of(emulator "${cache_ROTATE_DEMO_EMULATOR}")
         string(APPEND stanzas "Tested-Under: ${emulator}\n")
-        string(APPEND build_packages " ${emulator}")
+        string(REGEX REPLACE "=[^ ]*" "" emulator_names "${emulator}")
+        string(REGEX REPLACE ":(amd64|all)( |$)" "\\2" emulator_names "${emulator_names}")
+        string(APPEND check_packages " ${emulator_names}")
     endif()
     message(STATUS "${target}: ${archive_name} and ${debug_archive_name}: ${test_summary}")
 endforeach()
 
 # Every package the release used, once, in the form apt-get install takes.
-string(REPLACE " " ";" build_packages "${build_packages}")
-list(REMOVE_DUPLICATES build_packages)
-list(SORT build_packages)
-list(JOIN build_packages " " build_packages)
+foreach(field IN ITEMS build_packages check_packages)
+    string(STRIP "${${field}}" ${field})
+    string(REPLACE " " ";" ${field} "${${field}}")
+    list(REMOVE_DUPLICATES ${field})
+    list(SORT ${field})
+    list(JOIN ${field} " " ${field})
+endforeach()
 string(CONCAT buildinfo "Format: rotate_demo-buildinfo 2\n"
     "Source: rotate_demo\n"
     "Version: ${version}\n"
@@ -394,6 +422,7 @@ string(CONCAT buildinfo "Format: rotate_demo-buildinfo 2\n"
     "Build-Host: ${host_os} ${host_processor}\n"
     "Archivers: ${tar_version}; ${gzip_version}; ${zip_version}\n"
     "Build-Packages: ${build_packages}\n"
+    "Check-Packages: ${check_packages}\n"
     "${stanzas}")
 
 file(WRITE "${staging_dir}/SHA256SUMS" "${sums}")
