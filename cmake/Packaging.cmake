@@ -51,7 +51,7 @@ endif()
 # archive of its own; a WebAssembly one is linked without it.
 set(DEBUGGING "")
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "WASI")
-    set(DEBUGGING "## Debugging\n\nBeside this archive, the release has one that ends in `-debug`: it holds the\nprogram's debug information, in a file that the program names. Unpack both\ninto the same folder and a debugger finds it by itself.\n")
+    set(DEBUGGING "\n## Debugging\n\nBeside this archive, the release has one that ends in `-debug`: it holds the\nprogram's debug information, in a file that the program names. Unpack both\ninto the same folder and a debugger finds it by itself.\n")
 endif()
 configure_file("${CMAKE_CURRENT_LIST_DIR}/archive-README.md.in" README.md @ONLY)
 

@@ -7,8 +7,9 @@
 
 namespace {
 
-// A plain function, not a lambda or function object: what the program
-// demonstrates is std::for_each taking an ordinary function by its address.
+// A plain function, not a lambda or function object: the plainest thing that
+// std::for_each takes, so that nothing but printing one character stands
+// between the reader and std::rotate.
 void print_char(char character)
 {
     std::cout << character;
