@@ -30,9 +30,17 @@ operation_counts counts;
 // than it would rotate a char: the counts are this type's.
 class counted {
 public:
-    explicit counted(char32_t value) noexcept : value_(value) {}
-    counted(const counted& other) noexcept : value_(other.value_) { ++counts.copies; }
-    counted(counted&& other) noexcept : value_(other.value_) { ++counts.moves; }
+    explicit counted(char32_t value) noexcept : value_(value)
+    {
+    }
+    counted(const counted& other) noexcept : value_(other.value_)
+    {
+        ++counts.copies;
+    }
+    counted(counted&& other) noexcept : value_(other.value_)
+    {
+        ++counts.moves;
+    }
     counted& operator=(const counted& other) noexcept
     {
         value_ = other.value_;
@@ -56,7 +64,10 @@ public:
         ++counts.swaps;
     }
 
-    [[nodiscard]] char32_t value() const noexcept { return value_; }
+    [[nodiscard]] char32_t value() const noexcept
+    {
+        return value_;
+    }
 
 private:
     char32_t value_;
@@ -70,14 +81,14 @@ std::array<char32_t, capacity> copied{};
 
 // What explorer_run found, in the order that the page reads it.
 struct run_record {
-    std::uint32_t returned = 0;        // std::rotate's result, as an index
-    std::uint32_t copies = 0;          // element copies std::rotate made
-    std::uint32_t moves = 0;           // element moves std::rotate made
-    std::uint32_t swaps = 0;           // element swaps std::rotate made
-    std::uint32_t restored = 0;        // 1 if rotating back at the result restored the input
-    std::uint32_t ranges_first = 0;    // std::ranges::rotate's subrange, as indexes
+    std::uint32_t returned = 0;     // std::rotate's result, as an index
+    std::uint32_t copies = 0;       // element copies std::rotate made
+    std::uint32_t moves = 0;        // element moves std::rotate made
+    std::uint32_t swaps = 0;        // element swaps std::rotate made
+    std::uint32_t restored = 0;     // 1 if rotating back at the result restored the input
+    std::uint32_t ranges_first = 0; // std::ranges::rotate's subrange, as indexes
     std::uint32_t ranges_last = 0;
-    std::uint32_t copy_unchanged = 0;  // 1 if std::rotate_copy left its source as it was
+    std::uint32_t copy_unchanged = 0; // 1 if std::rotate_copy left its source as it was
 };
 run_record record;
 
@@ -93,25 +104,45 @@ std::vector<counted> elements_of(std::size_t length)
 
 bool holds(const std::vector<counted>& elements, const std::array<char32_t, capacity>& text)
 {
-    return std::equal(elements.begin(), elements.end(), text.begin(),
-                      [](const counted& element, char32_t code_point) { return element.value() == code_point; });
+    return std::equal(
+        elements.begin(), elements.end(), text.begin(),
+        [](const counted& element, char32_t code_point) { return element.value() == code_point; });
 }
 
-std::uint32_t index_of(std::ptrdiff_t offset) { return static_cast<std::uint32_t>(offset); }
+std::uint32_t index_of(std::ptrdiff_t offset)
+{
+    return static_cast<std::uint32_t>(offset);
+}
 
 } // namespace
 
 extern "C" {
 
-__attribute__((export_name("explorer_capacity"))) std::uint32_t explorer_capacity() { return capacity; }
-__attribute__((export_name("explorer_input"))) char32_t* explorer_input() { return input.data(); }
-__attribute__((export_name("explorer_rotated"))) const char32_t* explorer_rotated() { return rotated.data(); }
-__attribute__((export_name("explorer_copied"))) const char32_t* explorer_copied() { return copied.data(); }
-__attribute__((export_name("explorer_record"))) const run_record* explorer_record() { return &record; }
+__attribute__((export_name("explorer_capacity"))) std::uint32_t explorer_capacity()
+{
+    return capacity;
+}
+__attribute__((export_name("explorer_input"))) char32_t* explorer_input()
+{
+    return input.data();
+}
+__attribute__((export_name("explorer_rotated"))) const char32_t* explorer_rotated()
+{
+    return rotated.data();
+}
+__attribute__((export_name("explorer_copied"))) const char32_t* explorer_copied()
+{
+    return copied.data();
+}
+__attribute__((export_name("explorer_record"))) const run_record* explorer_record()
+{
+    return &record;
+}
 
 // 0 when it ran; 1 when length is over the capacity; 2 when middle is past
 // the end: the preconditions of std::rotate, checked before it is called.
-__attribute__((export_name("explorer_run"))) std::uint32_t explorer_run(std::uint32_t length, std::uint32_t middle)
+__attribute__((export_name("explorer_run"))) std::uint32_t explorer_run(std::uint32_t length,
+                                                                        std::uint32_t middle)
 {
     if (length > capacity) {
         return 1;
@@ -142,7 +173,8 @@ __attribute__((export_name("explorer_run"))) std::uint32_t explorer_run(std::uin
     const std::vector<counted> source = elements_of(length);
     std::vector<counted> destination;
     destination.reserve(length);
-    std::rotate_copy(source.begin(), source.begin() + offset, source.end(), std::back_inserter(destination));
+    std::rotate_copy(source.begin(), source.begin() + offset, source.end(),
+                     std::back_inserter(destination));
     std::transform(destination.begin(), destination.end(), copied.begin(),
                    [](const counted& element) { return element.value(); });
     record.copy_unchanged = holds(source, input) ? 1 : 0;
