@@ -78,6 +78,7 @@ endif()
 # names every package that is missing.
 set(missing "")
 macro(need variable names package)
+    unset(${variable}) # a found value would end the search before it starts
     find_program(${variable} NAMES ${names} HINTS /usr/lib/wine NO_CACHE)
     if(NOT ${variable})
         list(APPEND missing "${package}")
