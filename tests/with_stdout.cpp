@@ -90,7 +90,9 @@ int main(int argc, char** argv)
         if (file < 0 || _dup2(file, 1) != 0) {
             return fail(argv[2]);
         }
-        _close(file);
+        if (file != 1) {
+            _close(file);
+        }
     } else {
         _close(1);
     }
@@ -116,7 +118,9 @@ int main(int argc, char** argv)
         if (file < 0 || dup2(file, 1) != 1) {
             return fail(argv[2]);
         }
-        close(file);
+        if (file != 1) {
+            close(file);
+        }
     } else {
         close(1);
     }
