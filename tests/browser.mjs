@@ -160,6 +160,32 @@ try {
         }
         await page.close();
     }
+
+    // Without JavaScript the page says so, in an alert, above the source
+    // and the expected output, which are there all the same.
+    {
+        const context = await browser.newContext({ javaScriptEnabled: false });
+        const page = await context.newPage();
+        await page.goto(`${origin}/`);
+        const alerts = await page.getByRole("alert").allTextContents();
+        check(alerts.some((text) => text.includes("JavaScript")), "without JavaScript an alert says so");
+        check((await page.textContent("#source")).includes("std::rotate"), "without JavaScript the source is shown");
+        await context.close();
+    }
+
+    // A browser without WebAssembly, as the page's script finds it: the
+    // global is gone before the page's own scripts run.
+    {
+        const { page } = await open("", undefined, (newPage) =>
+            newPage.addInitScript(() => {
+                delete globalThis.WebAssembly;
+            })
+        );
+        await page.waitForFunction(() => document.getElementById("alert").textContent !== "", null, { timeout: 20000 });
+        const alert = await page.textContent("#alert");
+        check(alert.includes("does not run WebAssembly"), `without WebAssembly the alert says ${JSON.stringify(alert)}`);
+        await page.close();
+    }
 } finally {
     await browser.close();
     server.close();
