@@ -264,6 +264,7 @@ foreach(row IN LISTS targets)
         -DROTATE_DEMO_STATIC=ON
         -DROTATE_DEMO_REPRODUCIBLE=ON
         -DROTATE_DEMO_INSTALL_DOCDIR=.
+        -DROTATE_DEMO_PAGE=OFF
         "-DROTATE_DEMO_PACKAGE_TARGET=${target}")
     run_logged("${log}.build" "${CMAKE_COMMAND}" --build "${build_dir}")
 
