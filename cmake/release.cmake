@@ -232,9 +232,11 @@ endfunction()
 # kind_of(<triple>): what differs between ELF, PE and WebAssembly programs.
 # Sets program_name, extension (of the archive), c_library and cxx_library
 # (what the compiler links in), target_flags (to ask the compiler about
-# them), split_debug (whether a debug file goes beside the program) and elf.
+# them), install_options, split_debug (whether a debug file goes beside the
+# program) and elf.
 function(kind_of triple)
     set(target_flags "")
+    set(install_options --strip)
     set(split_debug TRUE)
     set(elf FALSE)
     if(triple MATCHES "mingw32$")
@@ -243,7 +245,10 @@ function(kind_of triple)
         set(c_library libmsvcrt.a)
         set(cxx_library libstdc++.a)
     elseif(triple STREQUAL "wasm32-wasi")
-        # Linked without names or debug information, as the page downloads it.
+        # Linked without names or debug information, as the page downloads
+        # it. Nothing strips it again: the strip that CMake finds for it is
+        # none that BUILDINFO names, and LLVM 14's rewrites the module.
+        set(install_options "")
         set(program_name rotate_demo.wasm)
         set(extension tar.gz)
         set(c_library libc.a)
@@ -257,7 +262,8 @@ function(kind_of triple)
         set(cxx_library libstdc++.a)
         set(elf TRUE)
     endif()
-    foreach(name IN ITEMS program_name extension c_library cxx_library target_flags split_debug elf)
+    foreach(name IN ITEMS program_name extension c_library cxx_library target_flags
+            install_options split_debug elf)
         set(${name} "${${name}}" PARENT_SCOPE)
     endforeach()
 endfunction()
@@ -360,7 +366,8 @@ foreach(row IN LISTS targets)
     set(debug_stage "${work_dir}/${target}/debug/${name}")
     set(program "${stage}/bin/${program_name}")
     set(debug_file "${debug_stage}/bin/${program_name}.debug")
-    run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" --strip --prefix "${stage}")
+    run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" ${install_options}
+        --prefix "${stage}")
     check_no_build_path("${program}")
     if(split_debug)
         split_debug_file("${target}" "${build_dir}/${program_name}" "${program}" "${debug_file}"
