@@ -22,8 +22,9 @@ foreach(workflow IN LISTS WORKFLOWS)
     list(LENGTH checkouts checkout_count)
     list(LENGTH kept_out kept_out_count)
     if(NOT checkout_count EQUAL kept_out_count)
-        list(APPEND faults "${name}: ${checkout_count} checkouts, "
+        string(CONCAT fault "${name}: ${checkout_count} checkouts, "
             "but persist-credentials: false on ${kept_out_count}")
+        list(APPEND faults "${fault}")
     endif()
     # Top-level keys are not indented; a job that needs more asks for it.
     if(NOT text MATCHES "\npermissions:\n  contents: read\n[^ ]")
