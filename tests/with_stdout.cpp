@@ -35,6 +35,19 @@ int fail(const char* what)
 }
 
 #ifdef _WIN32
+int open_read_only(const char* path)
+{
+    return _open(path, _O_RDONLY | _O_BINARY);
+}
+bool replace_descriptor(int from, int to)
+{
+    return _dup2(from, to) == 0;
+}
+void close_descriptor(int descriptor)
+{
+    _close(descriptor);
+}
+
 // _spawnv joins its arguments with spaces and leaves the quoting to the
 // caller: each is quoted the way the child's C runtime will split it again.
 std::string quoted(std::string_view argument)
@@ -54,6 +67,45 @@ std::string quoted(std::string_view argument)
     result.append(backslashes * 2, '\\');
     result += '"';
     return result;
+}
+
+// Windows has no exec that keeps the process: the child inherits the C
+// runtime's descriptors, and its status is passed on.
+int run(char** command)
+{
+    std::vector<std::string> arguments;
+    for (char** argument = command; *argument != nullptr; ++argument) {
+        arguments.push_back(quoted(*argument));
+    }
+    std::vector<const char*> child_argv;
+    for (const std::string& argument : arguments) {
+        child_argv.push_back(argument.c_str());
+    }
+    child_argv.push_back(nullptr);
+    const auto status = _spawnv(_P_WAIT, command[0], child_argv.data());
+    if (status < 0) {
+        return fail(command[0]);
+    }
+    return static_cast<int>(status);
+}
+#else
+int open_read_only(const char* path)
+{
+    return open(path, O_RDONLY | O_CLOEXEC);
+}
+bool replace_descriptor(int from, int to)
+{
+    return dup2(from, to) == to;
+}
+void close_descriptor(int descriptor)
+{
+    close(descriptor);
+}
+
+int run(char** command)
+{
+    execv(command[0], command);
+    return fail(command[0]);
 }
 #endif
 
@@ -84,47 +136,16 @@ int main(int argc, char** argv)
     }
     char** const command = argv + first;
 
-#ifdef _WIN32
     if (mode == "readonly") {
-        const int file = _open(argv[2], _O_RDONLY | _O_BINARY);
-        if (file < 0 || _dup2(file, 1) != 0) {
+        const int file = open_read_only(argv[2]);
+        if (file < 0 || !replace_descriptor(file, 1)) {
             return fail(argv[2]);
         }
         if (file != 1) {
-            _close(file);
+            close_descriptor(file);
         }
     } else {
-        _close(1);
+        close_descriptor(1);
     }
-    // Windows has no exec that keeps the process: the child inherits the C
-    // runtime's descriptors, and its status is passed on.
-    std::vector<std::string> arguments;
-    for (char** argument = command; *argument != nullptr; ++argument) {
-        arguments.push_back(quoted(*argument));
-    }
-    std::vector<const char*> child_argv;
-    for (const std::string& argument : arguments) {
-        child_argv.push_back(argument.c_str());
-    }
-    child_argv.push_back(nullptr);
-    const auto status = _spawnv(_P_WAIT, command[0], child_argv.data());
-    if (status < 0) {
-        return fail(command[0]);
-    }
-    return static_cast<int>(status);
-#else
-    if (mode == "readonly") {
-        const int file = open(argv[2], O_RDONLY | O_CLOEXEC);
-        if (file < 0 || dup2(file, 1) != 1) {
-            return fail(argv[2]);
-        }
-        if (file != 1) {
-            close(file);
-        }
-    } else {
-        close(1);
-    }
-    execv(command[0], command);
-    return fail(command[0]);
-#endif
+    return run(command);
 }
