@@ -1,8 +1,7 @@
 # Builds the release: for each target below, a stripped program in an
 # archive and, for ELF and PE, its debug file in another, each program run
-# through the whole
-# test suite as it was unpacked, then SHA256SUMS and BUILDINFO beside them
-# in build/dist/. docs/releases.md says how to verify and how to rebuild one.
+# through the whole test suite as it was unpacked, then SHA256SUMS and
+# BUILDINFO beside them in build/dist/. docs/releases.md says how to verify and how to rebuild one.
 #
 #   cmake -P cmake/release.cmake
 #
@@ -137,9 +136,12 @@ file(MAKE_DIRECTORY "${staging_dir}")
 # package_of(<output variable> <file>): "package:arch=version" of the Debian
 # package that installed <file>, as apt-get install takes it.
 function(package_of out_var file)
-    foreach(path IN ITEMS "${file}" "/${file}")
-        # Merged /usr: dpkg may know /bin/tar where PATH finds /usr/bin/tar.
-        string(REGEX REPLACE "^//usr/" "/" path "${path}")
+    # Merged /usr: dpkg may know /bin/tar where PATH finds /usr/bin/tar.
+    set(paths "${file}")
+    if(file MATCHES "^/usr(/.+)$")
+        list(APPEND paths "${CMAKE_MATCH_1}")
+    endif()
+    foreach(path IN LISTS paths)
         execute_process(COMMAND "${dpkg_query}" -S "${path}"
             OUTPUT_VARIABLE owner RESULT_VARIABLE status ERROR_QUIET)
         if(status EQUAL 0)
@@ -172,10 +174,11 @@ function(packages_of out_var)
     set(${out_var} "${packages}" PARENT_SCOPE)
 endfunction()
 
-# archive(<archive file> <folder>): the folder, with everything in it, in
-# an archive whose bytes depend on nothing but the files' names and contents:
-# owner and group 0, stated modes, sorted entries, every time the commit's,
-# and no name or time in the gzip header.
+# archive(<archive file> <folder> [<executable>...]): the folder, with
+# everything in it, in an archive whose bytes depend on nothing but the
+# files' names and contents: owner and group 0, stated modes (755 for the
+# executables and folders, 644 for the rest), sorted entries, every time the
+# commit's, and no name or time in the gzip header.
 function(archive archive_file folder)
     get_filename_component(parent "${folder}" DIRECTORY)
     get_filename_component(top "${folder}" NAME)
@@ -185,9 +188,8 @@ function(archive archive_file folder)
             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     file(CHMOD "${folder}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
         GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    file(GLOB programs "${folder}/bin/rotate_demo" "${folder}/bin/rotate_demo.exe")
-    if(programs)
-        file(CHMOD ${programs} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    if(ARGN)
+        file(CHMOD ${ARGN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     endif()
     if(archive_file MATCHES "\\.zip$")
@@ -230,51 +232,43 @@ function(check_no_build_path file)
 endfunction()
 
 # kind_of(<triple>): what differs between ELF, PE and WebAssembly programs.
-# Sets program_name, extension (of the archive), c_library and cxx_library
-# (what the compiler links in), target_flags (to ask the compiler about
-# them), install_options, split_debug (whether a debug file goes beside the
-# program) and elf.
+# Sets format (ELF, PE or WASM), program_name, extension (of the archive),
+# c_library and cxx_library (what the compiler links in) and target_flags
+# (to ask the compiler about them).
 function(kind_of triple)
     set(target_flags "")
-    set(install_options --strip)
-    set(split_debug TRUE)
-    set(elf FALSE)
     if(triple MATCHES "mingw32$")
+        set(format PE)
         set(program_name rotate_demo.exe)
         set(extension zip)
         set(c_library libmsvcrt.a)
         set(cxx_library libstdc++.a)
     elseif(triple STREQUAL "wasm32-wasi")
-        # Linked without names or debug information, as the page downloads
-        # it. Nothing strips it again: the strip that CMake finds for it is
-        # none that BUILDINFO names, and LLVM 14's rewrites the module.
-        set(install_options "")
+        set(format WASM)
         set(program_name rotate_demo.wasm)
         set(extension tar.gz)
         set(c_library libc.a)
         set(cxx_library libc++.a libc++abi.a)
         set(target_flags "--target=${triple}")
-        set(split_debug FALSE)
     else()
+        set(format ELF)
         set(program_name rotate_demo)
         set(extension tar.gz)
         set(c_library libc.a)
         set(cxx_library libstdc++.a)
-        set(elf TRUE)
     endif()
-    foreach(name IN ITEMS program_name extension c_library cxx_library target_flags
-            install_options split_debug elf)
+    foreach(name IN ITEMS format program_name extension c_library cxx_library target_flags)
         set(${name} "${${name}}" PARENT_SCOPE)
     endforeach()
 endfunction()
 
 # split_debug_file(<target> <built program> <installed program> <debug file>
-#                  <objcopy> <objdump> <ELF>)
+#                  <objcopy> <objdump> <format>)
 # Copies the debug information of the built program into the debug file,
 # names that file in the installed (stripped) program's .gnu_debuglink, and
 # fails unless the installed program holds no symbols or debug sections
 # and, for ELF, shares its build ID with the debug file.
-function(split_debug_file target built program debug_file objcopy objdump elf)
+function(split_debug_file target built program debug_file objcopy objdump format)
     get_filename_component(debug_dir "${debug_file}" DIRECTORY)
     file(MAKE_DIRECTORY "${debug_dir}")
     run(ignored "${objcopy}" --only-keep-debug "${built}" "${debug_file}")
@@ -287,7 +281,7 @@ function(split_debug_file target built program debug_file objcopy objdump elf)
     if(NOT sections MATCHES " \\.gnu_debuglink ")
         fail("the ${target} program does not name its debug file:\n${sections}")
     endif()
-    if(elf)
+    if(format STREQUAL "ELF")
         # A debugger pairs an ELF program with its debug file by build ID.
         set(build_ids "")
         foreach(file IN ITEMS "${program}" "${debug_file}")
@@ -360,24 +354,35 @@ foreach(row IN LISTS targets)
     set(name "rotate_demo-${version}-${target}")
     kind_of("${triple}")
 
-    # The installed program is stripped; for ELF and PE its debug
-    # information goes to a file of its own, which the program names.
+    # An ELF or PE program is installed stripped, and its debug information
+    # goes to a file of its own, which the program names. A WebAssembly one
+    # is linked without names or debug information, as the page downloads
+    # it, and nothing strips it again: the strip that CMake finds for it is
+    # none that BUILDINFO names, and LLVM 14's rewrites the module.
     set(stage "${work_dir}/${target}/stage/${name}")
     set(debug_stage "${work_dir}/${target}/debug/${name}")
     set(program "${stage}/bin/${program_name}")
     set(debug_file "${debug_stage}/bin/${program_name}.debug")
-    run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" ${install_options}
+    set(split_debug TRUE)
+    set(strip --strip)
+    set(executables "${program}")
+    if(format STREQUAL "WASM")
+        set(split_debug FALSE)
+        set(strip "")
+        set(executables "")
+    endif()
+    run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" ${strip}
         --prefix "${stage}")
     check_no_build_path("${program}")
     if(split_debug)
         split_debug_file("${target}" "${build_dir}/${program_name}" "${program}" "${debug_file}"
-            "${cache_CMAKE_OBJCOPY}" "${cache_CMAKE_OBJDUMP}" ${elf})
+            "${cache_CMAKE_OBJCOPY}" "${cache_CMAKE_OBJDUMP}" ${format})
         check_no_build_path("${debug_file}")
     endif()
 
     set(archive_name "${name}.${extension}")
     set(debug_archive_name "${name}-debug.${extension}")
-    archive("${staging_dir}/${archive_name}" "${stage}")
+    archive("${staging_dir}/${archive_name}" "${stage}" ${executables})
     if(split_debug)
         archive("${staging_dir}/${debug_archive_name}" "${debug_stage}")
     endif()
