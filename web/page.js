@@ -177,10 +177,11 @@ function showExplorer(explorer, rawText, rawMiddle) {
         messages.push("The range is empty: first, middle and last are one position, and std::rotate does nothing.");
     }
 
+    const joined = characters.join("");
     const text = byId("text");
     const range = byId("middle");
-    if (text.value !== characters.join("")) {
-        text.value = characters.join("");
+    if (text.value !== joined) {
+        text.value = joined;
     }
     range.max = String(last);
     range.value = String(middle);
@@ -188,11 +189,12 @@ function showExplorer(explorer, rawText, rawMiddle) {
 
     const codePoints = characters.map((character) => character.codePointAt(0));
     const result = rotateWith(explorer, codePoints, middle);
+    const rotated = Array.from(result.rotated);
 
     showCells(byId("before"), characters, marksFor([[0, "first"], [middle, "middle"], [last, "last"]]));
     showCells(
         byId("after"),
-        Array.from(result.rotated),
+        rotated,
         marksFor([[0, "first"], [result.returned, "result"], [last, "last"]])
     );
     byId("returned").textContent =
@@ -201,14 +203,14 @@ function showExplorer(explorer, rawText, rawMiddle) {
             ? `, where ${quoted(characters[0])}, the element that was first, now stands.`
             : ": last, since middle is first and nothing moved.");
     byId("restored").textContent = result.restored
-        ? `gives ${quoted(characters.join(""))} again: the result is the middle that undoes the rotation.`
+        ? `gives ${quoted(joined)} again: the result is the middle that undoes the rotation.`
         : "did not give the text back.";
     byId("copied").textContent =
         `${quoted(result.copied)} into another range, ` +
         (result.copyUnchanged ? "and left its source as it was." : "and changed its source.");
     byId("subrange").textContent =
         `[${result.rangesFirst}, ${result.rangesLast}): from the element that was first to the end, ` +
-        `${quoted(Array.from(result.rotated).slice(result.rangesFirst).join(""))}.`;
+        `${quoted(rotated.slice(result.rangesFirst).join(""))}.`;
     byId("counts").textContent =
         `${result.swaps} swaps, ${result.moves} moves and ${result.copies} copies of elements; ` +
         `the standard allows at most last - first = ${last} swaps.`;
