@@ -17,6 +17,11 @@ add_test(NAME format COMMAND "${ROTATE_DEMO_CLANG_FORMAT}" --dry-run -Werror ${f
 # Every relative link in the tracked Markdown files leads somewhere.
 add_test(NAME doc_links COMMAND "${CMAKE_COMMAND}"
     "-DROOT=${PROJECT_SOURCE_DIR}" "-DGIT=${ROTATE_DEMO_GIT}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake")
+# The link check itself, on a table of pages with links that lead somewhere
+# and links that do not.
+add_test(NAME doc_links_cases COMMAND "${CMAKE_COMMAND}"
+    "-DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake"
+    "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/link_cases" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links_cases.cmake")
 
 # The README that an archive holds links only to what is installed beside it.
 # A multi-config build installs the configuration under test, not its default.
