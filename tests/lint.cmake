@@ -34,6 +34,13 @@ add_test(NAME installed_doc_links COMMAND "${CMAKE_COMMAND}"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake")
 set_tests_properties(installed_doc_links PROPERTIES FIXTURES_REQUIRED installed)
 
+# Another project can add this one with add_subdirectory, beside a run
+# target of its own.
+add_test(NAME subproject COMMAND "${CMAKE_COMMAND}"
+    "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/subproject"
+    "-DGENERATOR=${CMAKE_GENERATOR}" "-DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
+    "-DCOMPILER=${CMAKE_CXX_COMPILER}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_subproject.cmake")
+
 # The README's picture renders.
 rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
     "ROTATE_DEMO_LINT, to render docs/rotate.svg,")
