@@ -33,6 +33,15 @@ add_test(NAME installed_doc_links COMMAND "${CMAKE_COMMAND}"
     "-DROOT=${installed}/${ROTATE_DEMO_INSTALL_DOCDIR}"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake")
 set_tests_properties(installed_doc_links PROPERTIES FIXTURES_REQUIRED installed)
+# Installed anywhere but at the top of the prefix, as the archives are, the
+# README is written for an install and names each file that it installed.
+if(NOT ROTATE_DEMO_INSTALL_DOCDIR STREQUAL ".")
+    add_test(NAME installed_readme COMMAND "${CMAKE_COMMAND}"
+        "-DREADME=${installed}/${ROTATE_DEMO_INSTALL_DOCDIR}/README.md" "-DPREFIX=${installed}"
+        "-DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/check_installed_readme.cmake")
+    set_tests_properties(installed_readme PROPERTIES FIXTURES_REQUIRED installed)
+endif()
 
 # Another project can add this one with add_subdirectory, beside a run
 # target of its own.
