@@ -50,6 +50,37 @@ add_test(NAME subproject COMMAND "${CMAKE_COMMAND}"
     "-DGENERATOR=${CMAKE_GENERATOR}" "-DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
     "-DCOMPILER=${CMAKE_CXX_COMPILER}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_subproject.cmake")
 
+# Where the static C library is missing, configure stops and says what to do
+# (cmake/StaticLinking.cmake). The check hides the library in a mount
+# namespace of its own, which takes a Linux host and the right to mount there
+# (root, outside an unprivileged container).
+if(ROTATE_DEMO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    find_program(ROTATE_DEMO_UNSHARE unshare)
+    mark_as_advanced(ROTATE_DEMO_UNSHARE)
+    set(can_unshare FALSE)
+    if(ROTATE_DEMO_UNSHARE AND ROTATE_DEMO_SH)
+        execute_process(COMMAND "${ROTATE_DEMO_UNSHARE}" -m true
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+        if(status EQUAL 0)
+            set(can_unshare TRUE)
+        endif()
+    endif()
+    separate_arguments(cxx_flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${cxx_flags} -print-file-name=libc.a
+        OUTPUT_VARIABLE static_libc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT can_unshare)
+        rotate_demo_disabled(static_probe "a mount namespace of its own (unshare -m from "
+            "util-linux, as root), to hide libc.a from the configure it checks")
+    else()
+        add_test(NAME static_probe COMMAND "${CMAKE_COMMAND}"
+            "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/static_probe"
+            "-DGENERATOR=${CMAKE_GENERATOR}" "-DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
+            "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
+            "-DUNSHARE=${ROTATE_DEMO_UNSHARE}" "-DSH=${ROTATE_DEMO_SH}" "-DLIBRARY=${static_libc}"
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/check_static_probe.cmake")
+    endif()
+endif()
+
 # The README's picture renders.
 rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
     "ROTATE_DEMO_LINT, to render docs/rotate.svg,")
