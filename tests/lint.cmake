@@ -95,6 +95,10 @@ add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
     "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/clangd"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/check_clangd.cmake")
 
+# Every preset that a developer can choose is in building.md's table.
+add_test(NAME preset_table COMMAND "${CMAKE_COMMAND}"
+    "-DROOT=${PROJECT_SOURCE_DIR}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_preset_table.cmake")
+
 # The hosted workflows cannot run here, but GitHub's own parser can read
 # them, and their parse trees can be held to the rules that
 # check_workflows.mjs lists.
