@@ -2,9 +2,10 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 # What an install holds, and so what a release archive holds:
-# bin/rotate_demo[.exe], and beside the documents' folder a README for this
+# bin/rotate_demo[.exe], and in the documents' folder a README for this
 # target, the picture that it shows and the licence. The release archives put
-# the documents at the top (ROTATE_DEMO_INSTALL_DOCDIR=.).
+# the documents at the top (ROTATE_DEMO_INSTALL_DOCDIR=.), and their README
+# is the archive's; any other install's README is written for an install.
 #
 # Every mode is stated here, for files and for the folders that installing
 # creates, so that nothing installed comes from the umask of whoever built it.
@@ -55,7 +56,43 @@ endif()
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "WASI" AND ROTATE_DEMO_STATIC AND ROTATE_DEMO_STATIC_OFFERED)
     set(STANDALONE "${linked_in}")
 endif()
-configure_file("${CMAKE_CURRENT_LIST_DIR}/archive-README.md.in" README.md @ONLY)
+
+# The README describes the folder that it is in. At the top of the prefix,
+# as in the release archives, that is the archive, which runs from its own
+# folder. Anywhere else, such as share/doc/rotate_demo, it is an install:
+# the README names each installed file by its place under the prefix, since
+# the prefix itself is chosen only when installing.
+if(ROTATE_DEMO_INSTALL_DOCDIR STREQUAL ".")
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/archive-README.md.in" README.md @ONLY)
+else()
+    set(bin "${CMAKE_INSTALL_BINDIR}")
+    set(doc "${ROTATE_DEMO_INSTALL_DOCDIR}")
+    set(program_text "the program")
+    if(STANDALONE)
+        set(program_text "the program, with the C and C++ runtimes linked in")
+        if(WIN32)
+            set(program_text "the program, with the C++ runtime linked in")
+        elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+            set(program_text "the program, a WebAssembly module for WASI preview 1 with its runtimes compiled in")
+        endif()
+    endif()
+    set(INSTALLED_FILES "| `${bin}/rotate_demo${CMAKE_EXECUTABLE_SUFFIX}` | ${program_text} |\n")
+    if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+        string(APPEND INSTALLED_FILES "| `${bin}/wasi-run.mjs` | runs it with Node.js's own WASI |\n")
+    endif()
+    string(APPEND INSTALLED_FILES
+        "| `${doc}/README.md` | this file |\n"
+        "| `${doc}/rotate.svg` | the picture above |\n"
+        "| `${doc}/LICENSE` | the [licence](LICENSE), MIT |\n")
+    if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+        set(INSTALL_RUN "With Node.js, where `<prefix>` is the prefix:\n\n```sh\nnode --no-warnings <prefix>/${bin}/wasi-run.mjs <prefix>/${bin}/rotate_demo.wasm\n```\n\nIt imports nothing but WASI preview 1's functions (`wasi_snapshot_preview1`),\nso other WASI runtimes can run it too; Node.js is the one it is tested with.")
+    elseif(WIN32)
+        set(INSTALL_RUN "Where `<prefix>\\${bin}` is on `PATH`, `rotate_demo` runs it; otherwise name it\nin full, where `<prefix>` is the prefix:\n\n```bat\n<prefix>\\${bin}\\rotate_demo.exe\n```")
+    else()
+        set(INSTALL_RUN "Where `<prefix>/${bin}` is on `PATH`, `rotate_demo` runs it; otherwise\nname it in full, where `<prefix>` is the prefix:\n\n```sh\n<prefix>/${bin}/rotate_demo\n```")
+    endif()
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/install-README.md.in" README.md @ONLY)
+endif()
 
 install(TARGETS rotate_demo
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" PERMISSIONS ${program_mode})

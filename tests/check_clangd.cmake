@@ -2,7 +2,9 @@
 # no error, with the compile commands of the build under test; and unless, in
 # a copy of the source that git tracks, clangd started as an editor would
 # start it finds the database that .clangd names once `cmake --preset dev`
-# has run, as README.md tells a newcomer. Nothing is written into the source.
+# has run, as README.md tells a newcomer, and reads every file of that
+# database with no error. Every command in either database must name its C++
+# standard. Nothing is written into the source.
 #
 #   cmake -DCLANGD=<clangd> -DGIT=<git> -DROOT=<source folder>
 #         -DBUILD=<build folder> -DWORK=<scratch folder>
@@ -26,26 +28,47 @@ function(clangd_check dir expected_database file)
     message(STATUS "clangd: ${file}: no error, with ${CMAKE_MATCH_1}")
 endfunction()
 
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-set(sources "")
-if(EXISTS "${BUILD}/compile_commands.json")
-    file(READ "${BUILD}/compile_commands.json" database)
-    string(JSON entries LENGTH "${database}")
+# database_sources(<output variable> <database>): the files that the
+# database lists, once each; fails unless every command names its C++
+# standard. A compiler whose default already satisfies a target's standard
+# gets no -std flag from CMake, and clangd then parses the file in a standard
+# of its own choosing, which may be older than the build's.
+function(database_sources out_var database)
+    if(NOT EXISTS "${database}")
+        message(FATAL_ERROR "There is no compilation database ${database}: "
+            "configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON, as the presets do.")
+    endif()
+    file(READ "${database}" text)
+    string(JSON entries LENGTH "${text}")
     math(EXPR last "${entries} - 1")
+    set(sources "")
+    set(unstated "")
     if(last GREATER_EQUAL 0)
         foreach(index RANGE ${last})
-            string(JSON source GET "${database}" ${index} file)
+            string(JSON source GET "${text}" ${index} file)
+            string(JSON command GET "${text}" ${index} command)
+            if(NOT command MATCHES "(^| )[-/]std[:=]")
+                list(APPEND unstated "${source}: ${command}")
+            endif()
             list(APPEND sources "${source}")
         endforeach()
     endif()
+    if(unstated)
+        list(JOIN unstated "\n  " unstated)
+        message(FATAL_ERROR "In ${database}, these commands name no C++ standard "
+            "(set CXX_EXTENSIONS OFF on the target, so that CMake always writes it):\n  ${unstated}")
+    endif()
     # A multi-config generator lists a file once for each configuration.
     list(REMOVE_DUPLICATES sources)
-endif()
-if(NOT sources)
-    message(FATAL_ERROR "${BUILD} has no compilation database that lists a file: "
-        "configure it with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON, as the presets do.")
-endif()
+    if(NOT sources)
+        message(FATAL_ERROR "${database} lists no file.")
+    endif()
+    set(${out_var} "${sources}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+database_sources(sources "${BUILD}/compile_commands.json")
 foreach(source IN LISTS sources)
     clangd_check("${WORK}" "${BUILD}/compile_commands.json" "${source}"
         "--compile-commands-dir=${BUILD}")
@@ -63,4 +86,9 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --preset dev
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --preset dev failed in a copy of the source (${status}):\n${error}")
 endif()
-clangd_check("${copy}" "${copy}/build/dev/compile_commands.json" src/main.cpp)
+# With the default compiler, whatever that is here, as a newcomer has it.
+database_sources(sources "${copy}/build/dev/compile_commands.json")
+foreach(source IN LISTS sources)
+    file(RELATIVE_PATH source "${copy}" "${source}")
+    clangd_check("${copy}" "${copy}/build/dev/compile_commands.json" "${source}")
+endforeach()

@@ -40,10 +40,12 @@ foreach(page IN LISTS pages)
     # A CMake list keeps an element with an unmatched ] whole, so the ] of
     # "](target)" must not be part of what is matched.
     string(REPLACE "](" "\n@link(" text "${text}")
-    string(REGEX MATCHALL "@link\\([^) ]+\\)|src=\"[^\"]+\"" links "${text}")
+    # A link may give a title after its target, in either kind of quotes:
+    # [text](target "title").
+    string(REGEX MATCHALL "@link\\([^) ]+( +(\"[^\"]*\"|'[^']*'))?\\)|src=\"[^\"]+\"" links "${text}")
     get_filename_component(page_dir "${ROOT}/${page}" DIRECTORY)
     foreach(link IN LISTS links)
-        string(REGEX REPLACE "^(@link\\(|src=\")(.*)[)\"]$" "\\2" target "${link}")
+        string(REGEX REPLACE "^(@link\\(|src=\")([^)\" ]+).*$" "\\2" target "${link}")
         if(target MATCHES "^[a-z]+:")
             continue() # an address, not a file here
         endif()

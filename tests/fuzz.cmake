@@ -33,10 +33,19 @@ target_link_options(fuzz_explorer PRIVATE ${fuzz_flags})
 # driver reads -lstdc++ as "the C++ library chosen", which here is libc++.
 target_link_libraries(fuzz_explorer PRIVATE -l:libstdc++.so.6)
 
-# About 30 s of fuzzing; fewer than min_runs runs (a machine too loaded to
-# fuzz) fails as surely as a finding does.
-set(fuzz_seconds 30)
-set(fuzz_min_runs 100000)
+# About 30 s of fuzzing; fewer than the floor of runs (a machine too loaded
+# to fuzz) fails as surely as a finding does.
+set(ROTATE_DEMO_FUZZ_SECONDS 30 CACHE STRING
+    "How long the fuzz test fuzzes the explorer, in seconds")
+set(ROTATE_DEMO_FUZZ_MIN_RUNS 100000 CACHE STRING
+    "The fewest runs that the fuzz test counts as fuzzed; fewer fail it")
+foreach(variable IN ITEMS ROTATE_DEMO_FUZZ_SECONDS ROTATE_DEMO_FUZZ_MIN_RUNS)
+    if(NOT ${variable} MATCHES "^[1-9][0-9]*$")
+        message(FATAL_ERROR "${variable} is '${${variable}}': it takes a whole number above 0.")
+    endif()
+endforeach()
+set(fuzz_seconds ${ROTATE_DEMO_FUZZ_SECONDS})
+set(fuzz_min_runs ${ROTATE_DEMO_FUZZ_MIN_RUNS})
 add_test(NAME fuzz_explorer COMMAND "${CMAKE_COMMAND}"
     "-DFUZZER=$<TARGET_FILE:fuzz_explorer>"
     "-DSEEDS=${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus"

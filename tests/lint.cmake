@@ -17,6 +17,11 @@ add_test(NAME format COMMAND "${ROTATE_DEMO_CLANG_FORMAT}" --dry-run -Werror ${f
 # Every relative link in the tracked Markdown files leads somewhere.
 add_test(NAME doc_links COMMAND "${CMAKE_COMMAND}"
     "-DROOT=${PROJECT_SOURCE_DIR}" "-DGIT=${ROTATE_DEMO_GIT}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake")
+# The link check itself, on a table of pages with links that lead somewhere
+# and links that do not.
+add_test(NAME doc_links_cases COMMAND "${CMAKE_COMMAND}"
+    "-DCHECK=${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake"
+    "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/link_cases" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links_cases.cmake")
 
 # The README that an archive holds links only to what is installed beside it.
 # A multi-config build installs the configuration under test, not its default.
@@ -28,6 +33,53 @@ add_test(NAME installed_doc_links COMMAND "${CMAKE_COMMAND}"
     "-DROOT=${installed}/${ROTATE_DEMO_INSTALL_DOCDIR}"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/check_links.cmake")
 set_tests_properties(installed_doc_links PROPERTIES FIXTURES_REQUIRED installed)
+# Installed anywhere but at the top of the prefix, as the archives are, the
+# README is written for an install and names each file that it installed.
+if(NOT ROTATE_DEMO_INSTALL_DOCDIR STREQUAL ".")
+    add_test(NAME installed_readme COMMAND "${CMAKE_COMMAND}"
+        "-DREADME=${installed}/${ROTATE_DEMO_INSTALL_DOCDIR}/README.md" "-DPREFIX=${installed}"
+        "-DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/check_installed_readme.cmake")
+    set_tests_properties(installed_readme PROPERTIES FIXTURES_REQUIRED installed)
+endif()
+
+# Another project can add this one with add_subdirectory, beside a run
+# target of its own.
+add_test(NAME subproject COMMAND "${CMAKE_COMMAND}"
+    "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/subproject"
+    "-DGENERATOR=${CMAKE_GENERATOR}" "-DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
+    "-DCOMPILER=${CMAKE_CXX_COMPILER}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_subproject.cmake")
+
+# Where the static C library is missing, configure stops and says what to do
+# (cmake/StaticLinking.cmake). The check hides the library in a mount
+# namespace of its own, which takes a Linux host and the right to mount there
+# (root, outside an unprivileged container).
+if(ROTATE_DEMO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    find_program(ROTATE_DEMO_UNSHARE unshare)
+    mark_as_advanced(ROTATE_DEMO_UNSHARE)
+    set(can_unshare FALSE)
+    if(ROTATE_DEMO_UNSHARE AND ROTATE_DEMO_SH)
+        execute_process(COMMAND "${ROTATE_DEMO_UNSHARE}" -m true
+            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+        if(status EQUAL 0)
+            set(can_unshare TRUE)
+        endif()
+    endif()
+    separate_arguments(cxx_flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${cxx_flags} -print-file-name=libc.a
+        OUTPUT_VARIABLE static_libc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(NOT can_unshare)
+        rotate_demo_disabled(static_probe "a mount namespace of its own (unshare -m from "
+            "util-linux, as root), to hide libc.a from the configure it checks")
+    else()
+        add_test(NAME static_probe COMMAND "${CMAKE_COMMAND}"
+            "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/static_probe"
+            "-DGENERATOR=${CMAKE_GENERATOR}" "-DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}"
+            "-DCOMPILER=${CMAKE_CXX_COMPILER}" "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
+            "-DUNSHARE=${ROTATE_DEMO_UNSHARE}" "-DSH=${ROTATE_DEMO_SH}" "-DLIBRARY=${static_libc}"
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/check_static_probe.cmake")
+    endif()
+endif()
 
 # The README's picture renders.
 rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
@@ -42,6 +94,10 @@ add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
     "-DCLANGD=${ROTATE_DEMO_CLANGD}" "-DGIT=${ROTATE_DEMO_GIT}" "-DROOT=${PROJECT_SOURCE_DIR}"
     "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/clangd"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/check_clangd.cmake")
+
+# Every preset that a developer can choose is in building.md's table.
+add_test(NAME preset_table COMMAND "${CMAKE_COMMAND}"
+    "-DROOT=${PROJECT_SOURCE_DIR}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_preset_table.cmake")
 
 # The hosted workflows cannot run here, but GitHub's own parser can read
 # them, and their parse trees can be held to the rules that
