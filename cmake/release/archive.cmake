@@ -23,13 +23,16 @@ function(archive archive_file folder)
         file(CHMOD ${ARGN} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
             GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     endif()
+    # Both archivers are handed the entries in an order that the release
+    # sorts itself, by the names' bytes, and read no folder's listing, so
+    # that the order in which a file system lists a folder cannot reach
+    # the bytes.
+    file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${parent}" "${folder}/*")
+    list(APPEND entries "${top}")
+    list(SORT entries)
     if(archive_file MATCHES "\\.zip$")
-        # zip takes its entries in the order given and each file's own time
-        # (local time, and TZ is UTC); -X leaves out the owner and the
-        # extra time fields.
-        file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${parent}" "${folder}/*")
-        list(APPEND entries "${top}")
-        list(SORT entries)
+        # zip takes each file's own time (local time, and TZ is UTC); -X
+        # leaves out the owner and the extra time fields.
         execute_process(COMMAND touch -h -d "@${epoch}" ${entries}
             WORKING_DIRECTORY "${parent}" RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
@@ -38,13 +41,20 @@ function(archive archive_file folder)
         execute_process(COMMAND "${zip}" -q -X -9 "${archive_file}" ${entries}
             WORKING_DIRECTORY "${parent}" RESULT_VARIABLE status)
     else()
+        # One name a line, each taken as it is written (--verbatim-files-from),
+        # and a folder's name for the folder alone (--no-recursion).
+        set(list_file "${archive_file}.entries")
+        list(JOIN entries "\n" entry_lines)
+        file(WRITE "${list_file}" "${entry_lines}\n")
         execute_process(
-            COMMAND "${tar}" --create --format=gnu --sort=name --owner=0 --group=0
-                --numeric-owner "--mtime=@${epoch}" --directory "${parent}" "${top}"
+            COMMAND "${tar}" --create --format=gnu --owner=0 --group=0 --numeric-owner
+                "--mtime=@${epoch}" --directory "${parent}" --no-recursion
+                --verbatim-files-from "--files-from=${list_file}"
             COMMAND "${gzip}" -9 --no-name
             OUTPUT_FILE "${archive_file}"
             RESULTS_VARIABLE status)
         list(REMOVE_DUPLICATES status)
+        file(REMOVE "${list_file}")
     endif()
     if(NOT status STREQUAL "0")
         fail("could not write ${archive_file} (${status})")
