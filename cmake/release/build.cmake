@@ -52,11 +52,17 @@ function(release_build_target target triple)
         set(toolchain "-DCMAKE_TOOLCHAIN_FILE=${source_dir}/cmake/cross-toolchain.cmake"
             "-DROTATE_DEMO_TARGET_TRIPLE=${triple}")
     endif()
+    # The release preset, which the README's run workflow builds, with what
+    # an archive needs on top of it: the generator and make that BUILDINFO
+    # names, the target's compiler, the tests, and each setting below, so
+    # that the bytes do not rest on what the preset happens to say.
     # Optimised, with debug information for the debug file; the program in
     # the archive is stripped of it.
-    run_logged("${log}" "${CMAKE_COMMAND}" --fresh -S "${source_dir}" -B "${build_dir}"
+    run_logged("${log}" "${CMAKE_COMMAND}" --preset release --fresh
+        -S "${source_dir}" -B "${build_dir}"
         -G "${generator}" "-DCMAKE_MAKE_PROGRAM=${make}"
         ${toolchain}
+        -DBUILD_TESTING=ON
         -DCMAKE_BUILD_TYPE=RelWithDebInfo
         -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
         -DROTATE_DEMO_STATIC=ON
