@@ -46,11 +46,27 @@ function(packages_of out_var)
 endfunction()
 
 # buildinfo_begin(): what every target shares, in the caller's scope: host_os,
-# make_package, the archivers' versions and, to be added to by each target,
+# debian_suites (the suites of Debian that apt installs from here, such as
+# bookworm-updates and bookworm-security, from which some of the packages
+# may come), make_package, the archivers' versions and, to be added to by each target,
 # build_packages (starting with the tools' own), check_packages, stanzas and
 # sums. It reads the tools' paths.
 function(buildinfo_begin)
     run(host_os sh -c ". /etc/os-release && echo \"\$PRETTY_NAME\"")
+    run(policy "${apt_cache}" policy)
+    string(REGEX MATCHALL "\n +release [^\n]*o=Debian,[^\n]*" releases "${policy}")
+    set(debian_suites "")
+    foreach(release IN LISTS releases)
+        if(release MATCHES ",n=([^,\n]+)")
+            list(APPEND debian_suites "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES debian_suites)
+    list(SORT debian_suites)
+    list(JOIN debian_suites " " debian_suites)
+    if(debian_suites STREQUAL "")
+        set(debian_suites "unknown: apt has no package lists (apt-get update)")
+    endif()
     packages_of(make_package "${make}")
     packages_of(tool_packages "${CMAKE_COMMAND}" "${git}" "${tar}" "${gzip}" "${zip}")
     string(APPEND tool_packages " ${make_package}")
@@ -61,7 +77,8 @@ function(buildinfo_begin)
     string(REGEX MATCH "^[^\n]*" gzip_version "${gzip_version}")
     string(REGEX MATCH "This is Zip [^ ]+" zip_version "${zip_version}")
     set(build_packages "${tool_packages}")
-    foreach(name IN ITEMS host_os make_package tar_version gzip_version zip_version build_packages)
+    foreach(name IN ITEMS host_os debian_suites make_package tar_version gzip_version zip_version
+            build_packages)
         set(${name} "${${name}}" PARENT_SCOPE)
     endforeach()
     foreach(name IN ITEMS check_packages stanzas sums)
@@ -116,8 +133,134 @@ function(buildinfo_made_by triple format)
     endforeach()
 endfunction()
 
+# installed_closure(<output variable> <package>...): the packages given
+# ("name", "name:arch" or "name:arch=version") and every package that they
+# depend on, directly or not, as dpkg has them installed here:
+# "name:arch=version", sorted. A package given with its exact version pins
+# the packages that it needs at an exact version too (libc6-dev needs
+# libc6 and libc-dev-bin of its own version, and wine32:i386's libc6:i386
+# must be libc6's version), so a rebuild installs them all as they were.
+# Of alternatives, the first that is installed counts; a virtual package is
+# the installed package that provides it.
+function(installed_closure out_var)
+    execute_process(COMMAND "${dpkg_query}" --show
+        "--showformat=\${db:Status-Abbrev}|\${Package}|\${Architecture}|\${Version}|\${Multi-Arch}|\${Provides}|\${Pre-Depends}, \${Depends}\n"
+        OUTPUT_VARIABLE database ERROR_VARIABLE error RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        fail("dpkg-query could not list the installed packages (${status}): ${error}")
+    endif()
+    string(REPLACE "\n" ";" lines "${database}")
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "^ii \\|([^|]+)\\|([^|]+)\\|([^|]+)\\|([^|]*)\\|([^|]*)\\|(.*)$")
+            continue() # known to dpkg but not installed
+        endif()
+        set(name "${CMAKE_MATCH_1}")
+        set(id "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+        set("version_${id}" "${CMAKE_MATCH_3}")
+        set("depends_${id}" "${CMAKE_MATCH_6}")
+        set("multi_arch_${id}" "${CMAKE_MATCH_4}")
+        list(APPEND "ids_${name}" "${id}")
+        string(REGEX REPLACE " *\\([^)]*\\)" "" provided "${CMAKE_MATCH_5}")
+        string(REPLACE "," ";" provided "${provided}")
+        foreach(virtual IN LISTS provided)
+            string(STRIP "${virtual}" virtual)
+            list(APPEND "providers_${virtual}" "${id}")
+        endforeach()
+    endforeach()
+
+    set(queue "")
+    foreach(package IN LISTS ARGN)
+        string(REGEX REPLACE "=.*" "" package "${package}")
+        installed_package(id "${package}" amd64)
+        if(NOT id)
+            fail("${package} is not installed, so BUILDINFO cannot name what it needs")
+        endif()
+        list(APPEND queue "${id}")
+    endforeach()
+    set(closure "")
+    while(queue)
+        list(POP_FRONT queue id)
+        if(DEFINED "seen_${id}")
+            continue()
+        endif()
+        set("seen_${id}" TRUE)
+        list(APPEND closure "${id}=${version_${id}}")
+        string(REGEX MATCH "[^:]+$" arch "${id}")
+        string(REPLACE "," ";" needs "${depends_${id}}")
+        foreach(need IN LISTS needs)
+            string(REPLACE "|" ";" alternatives "${need}")
+            foreach(alternative IN LISTS alternatives)
+                string(STRIP "${alternative}" alternative)
+                if(alternative STREQUAL "")
+                    break()
+                endif()
+                installed_package(needed "${alternative}" "${arch}")
+                if(needed)
+                    list(APPEND queue "${needed}")
+                    break()
+                endif()
+            endforeach()
+        endforeach()
+    endwhile()
+    list(SORT closure)
+    list(JOIN closure " " closure)
+    set(${out_var} "${closure}" PARENT_SCOPE)
+endfunction()
+
+# installed_package(<output variable> <dependency> <architecture>): the
+# installed package, "name:arch", that satisfies one dependency of a
+# package of <architecture>, such as "libc6 (>= 2.34)" or "perl:any", or
+# nothing. It reads the tables of installed_closure.
+function(installed_package out_var dependency from_arch)
+    string(REGEX REPLACE " *[([<].*" "" dependency "${dependency}")
+    string(STRIP "${dependency}" dependency)
+    if(from_arch STREQUAL "all")
+        set(from_arch amd64) # the release's host, which it checks
+    endif()
+    set(any FALSE)
+    if(dependency MATCHES "^(.+):any$")
+        set(name "${CMAKE_MATCH_1}")
+        set(any TRUE)
+        set(wanted "")
+    elseif(dependency MATCHES "^(.+):([^:]+)$")
+        set(name "${CMAKE_MATCH_1}")
+        set(wanted "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+    else()
+        set(name "${dependency}")
+        set(wanted "${name}:${from_arch}" "${name}:all")
+    endif()
+    foreach(id IN LISTS wanted)
+        if(DEFINED "version_${id}")
+            set(${out_var} "${id}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    # Another architecture's package satisfies it where it says so
+    # (Multi-Arch: foreign) or where the dependency allows any.
+    foreach(id IN LISTS "ids_${name}")
+        if(any OR "${multi_arch_${id}}" STREQUAL "foreign")
+            set(${out_var} "${id}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    # A virtual package: its provider of the same architecture, or any.
+    set(providers ${providers_${name}})
+    foreach(id IN LISTS providers)
+        if(id MATCHES ":(${from_arch}|all)$")
+            set(${out_var} "${id}" PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    if(providers)
+        list(GET providers 0 id)
+        set(${out_var} "${id}" PARENT_SCOPE)
+        return()
+    endif()
+    set(${out_var} "" PARENT_SCOPE)
+endfunction()
+
 # buildinfo_write(<file>): BUILDINFO, with every package the release used,
-# once, in the form apt-get install takes.
+# once, in the form apt-get install takes, and all that they need.
 function(buildinfo_write file)
     foreach(field IN ITEMS build_packages check_packages)
         string(STRIP "${${field}}" ${field})
@@ -126,17 +269,21 @@ function(buildinfo_write file)
         list(SORT ${field})
         list(JOIN ${field} " " ${field})
     endforeach()
-    string(CONCAT buildinfo "Format: rotate_demo-buildinfo 3\n"
+    string(REPLACE " " ";" roots "${build_packages} ${check_packages}")
+    installed_closure(installed_packages ${roots})
+    string(CONCAT buildinfo "Format: rotate_demo-buildinfo 4\n"
         "Source: rotate_demo\n"
         "Version: ${version}\n"
         "Commit: ${commit}\n"
         "Source-Date-Epoch: ${epoch}\n"
         "Build-Command: cmake -P cmake/release.cmake\n"
         "Build-Host: ${host_os} ${host_processor}\n"
+        "Debian-Suites: ${debian_suites}\n"
         "Generator: ${generator}, ${make_package}\n"
         "Archivers: ${tar_version}; ${gzip_version}; ${zip_version}\n"
         "Build-Packages: ${build_packages}\n"
         "Check-Packages: ${check_packages}\n"
+        "Installed-Packages: ${installed_packages}\n"
         "${stanzas}")
     file(WRITE "${file}" "${buildinfo}")
 endfunction()

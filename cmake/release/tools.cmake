@@ -15,7 +15,7 @@ macro(need variable names package)
 endmacro()
 
 # release_find_tools(<targets>): sets host_processor and the paths git,
-# dpkg_query, make, tar, gzip, zip and host_cxx in the caller's scope, having
+# dpkg_query, apt_cache, make, tar, gzip, zip and host_cxx in the caller's scope, having
 # checked that every target's compiler and emulator is there too; otherwise
 # it stops with one apt-get line for all that is missing.
 function(release_find_tools targets)
@@ -28,6 +28,7 @@ function(release_find_tools targets)
     set(missing "")
     need(git git git)
     need(dpkg_query dpkg-query dpkg)
+    need(apt_cache apt-cache apt)
     need(make make make)
     need(tar tar tar)
     need(gzip gzip gzip)
@@ -56,7 +57,7 @@ function(release_find_tools targets)
         fail("the release needs packages that are not installed. As root:\n"
             "  ${i386}apt-get install --no-install-recommends ${missing}")
     endif()
-    foreach(name IN ITEMS host_processor git dpkg_query make tar gzip zip host_cxx)
+    foreach(name IN ITEMS host_processor git dpkg_query apt_cache make tar gzip zip host_cxx)
         set(${name} "${${name}}" PARENT_SCOPE)
     endforeach()
 endfunction()
