@@ -1,7 +1,8 @@
-# Builds the release: for each target below, a stripped program in an
-# archive and, for ELF and PE, its debug file in another, each program run
-# through the whole test suite as it was unpacked, then SHA256SUMS and
-# BUILDINFO beside them in build/dist/. docs/releases.md says how to verify and how to rebuild one.
+# Builds the release: for each target (the host's and every cross preset,
+# release/table.cmake), a stripped program in an archive and, for ELF and
+# PE, its debug file in another, each program run through the whole test
+# suite as it was unpacked, then SHA256SUMS and BUILDINFO beside them in
+# build/dist/. docs/releases.md says how to verify and how to rebuild one.
 #
 #   cmake -P cmake/release.cmake
 #
@@ -13,8 +14,10 @@
 # time zone, so a clean checkout of a commit gives the same bytes wherever,
 # whenever and by whomever it is built.
 #
-# Each of its jobs is in a file of its own in cmake/release/; this one runs
-# them in turn.
+# Each of its jobs is in a file of its own in cmake/release/: the
+# environment and the commit, the target table, the tools, one target's
+# build, its debug files and archives, and BUILDINFO. This one runs them in
+# turn.
 
 cmake_minimum_required(VERSION 3.25)
 
