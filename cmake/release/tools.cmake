@@ -1,0 +1,63 @@
+# Every target's tools, found before anything is built, so that one message
+# names every package that is missing.
+include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/../targets.cmake")
+
+# need(<variable> <names> <package>): the program's path in <variable>, or
+# <package> added to the list of those missing.
+macro(need variable names package)
+    unset(${variable}) # a found value would end the search before it starts
+    find_program(${variable} NAMES ${names} HINTS /usr/lib/wine NO_CACHE)
+    if(NOT ${variable})
+        list(APPEND missing "${package}")
+    endif()
+endmacro()
+
+# release_find_tools(<targets>): sets host_processor and the paths git,
+# dpkg_query, apt_cache, make, tar, gzip, zip and host_cxx in the caller's scope, having
+# checked that every target's compiler and emulator is there too; otherwise
+# it stops with one apt-get line for all that is missing.
+function(release_find_tools targets)
+    cmake_host_system_information(RESULT host_processor QUERY OS_PLATFORM)
+    if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" OR NOT host_processor STREQUAL "x86_64")
+        fail("the release is built on Linux x86-64 (Debian 12), not on "
+            "${CMAKE_HOST_SYSTEM_NAME} ${host_processor}.")
+    endif()
+
+    set(missing "")
+    need(git git git)
+    need(dpkg_query dpkg-query dpkg)
+    need(apt_cache apt-cache apt)
+    need(make make make)
+    need(tar tar tar)
+    need(gzip gzip gzip)
+    need(zip zip zip)
+    need(host_cxx g++ g++)
+    foreach(row IN LISTS targets)
+        string(REPLACE " " ";" row "${row}")
+        list(GET row 1 triple)
+        if(NOT triple STREQUAL "-")
+            rotate_demo_target_tools("${triple}")
+            need(compiler_found "${compiler_names}" "${compiler_package}")
+            need(emulator_found "${emulator_names}" "${emulator_package}")
+            if(target_system STREQUAL "WASI")
+                # cmake/WasmOpt.cmake rewrites the module after every link.
+                need(optimiser_found wasm-opt binaryen)
+            endif()
+        endif()
+    endforeach()
+    if(missing)
+        list(REMOVE_DUPLICATES missing)
+        list(JOIN missing " " missing)
+        set(i386 "")
+        if(missing MATCHES ":i386")
+            set(i386 "dpkg --add-architecture i386 && apt-get update && ")
+        endif()
+        fail("the release needs packages that are not installed. As root:\n"
+            "  ${i386}apt-get install --no-install-recommends ${missing}")
+    endif()
+    foreach(name IN ITEMS host_processor git dpkg_query apt_cache make tar gzip zip host_cxx)
+        set(${name} "${${name}}" PARENT_SCOPE)
+    endforeach()
+endfunction()
