@@ -42,3 +42,9 @@ add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
 rotate_demo_node_packages("ROTATE_DEMO_LINT, to check the hosted workflows,")
 add_test(NAME workflows COMMAND "${ROTATE_DEMO_NODE}"
     "${CMAKE_CURRENT_SOURCE_DIR}/check_workflows.mjs" "${ROTATE_DEMO_NODE_MODULES}" "${PROJECT_SOURCE_DIR}")
+# The checker fails on each fault that it exists for, planted in a workflow
+# of its own in this build folder, and passes the same workflows without one.
+add_test(NAME workflow_checker_catches_faults COMMAND "${ROTATE_DEMO_NODE}"
+    "${CMAKE_CURRENT_SOURCE_DIR}/workflow_faults.mjs" "${ROTATE_DEMO_NODE_MODULES}"
+    "${CMAKE_CURRENT_SOURCE_DIR}/check_workflows.mjs" "${PROJECT_SOURCE_DIR}/.github/dependabot.yml"
+    "${CMAKE_CURRENT_BINARY_DIR}/workflow_faults")
