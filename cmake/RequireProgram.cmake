@@ -62,11 +62,13 @@ function(rotate_demo_require_wasm_opt)
         "The WebAssembly build, to optimise its modules,")
 endfunction()
 
-# rotate_demo_require_lint_programs(): the tools of ROTATE_DEMO_LINT.
+# rotate_demo_require_lint_programs(): the tools of ROTATE_DEMO_LINT, all
+# from LLVM 19, the lint preset's Clang and the explorer's clang-tidy, so
+# that every check parses the code as one compiler does.
 function(rotate_demo_require_lint_programs)
-    rotate_demo_require_program(ROTATE_DEMO_CLANG_TIDY clang-tidy clang-tidy ROTATE_DEMO_LINT)
-    rotate_demo_require_program(ROTATE_DEMO_CLANG_FORMAT clang-format clang-format ROTATE_DEMO_LINT)
-    rotate_demo_require_program(ROTATE_DEMO_CLANGD clangd clangd ROTATE_DEMO_LINT)
+    rotate_demo_require_program(ROTATE_DEMO_CLANG_TIDY clang-tidy-19 clang-tidy-19 ROTATE_DEMO_LINT)
+    rotate_demo_require_program(ROTATE_DEMO_CLANG_FORMAT clang-format-19 clang-format-19 ROTATE_DEMO_LINT)
+    rotate_demo_require_program(ROTATE_DEMO_CLANGD clangd-19 clangd-19 ROTATE_DEMO_LINT)
     rotate_demo_require_program(ROTATE_DEMO_GIT git git "ROTATE_DEMO_LINT, to list the project's files,")
     rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
         "ROTATE_DEMO_LINT, to render docs/rotate.svg,")
