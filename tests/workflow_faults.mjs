@@ -4,7 +4,7 @@
 // on everything, fails here.
 //
 //   node workflow_faults.mjs <node_modules> <check_workflows.mjs> <dependabot.yml> <scratch folder>
-import { spawnSync } from "node:child_process";
+import { execFile } from "node:child_process";
 import { copyFileSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
@@ -83,19 +83,26 @@ const faults = [
     ["an action pinned to a tag", workflow({ steps: "      - uses: actions/setup-node@v4\n" }), /not pinned to a commit SHA/],
 ];
 
-let failed = 0;
-const run = (label, text) => {
-    const root = join(work, String(run.count++));
+// Each workflow in a root of its own, all checked at once.
+let count = 0;
+const run = (text) => {
+    const root = join(work, String(count++));
     rmSync(root, { recursive: true, force: true });
     mkdirSync(join(root, ".github", "workflows"), { recursive: true });
     writeFileSync(join(root, ".github", "workflows", "planted.yml"), text);
     copyFileSync(dependabot, join(root, ".github", "dependabot.yml"));
-    const result = spawnSync(process.execPath, [checker, modules, root], { encoding: "utf8" });
-    return { status: result.status, output: `${result.stderr}${result.stdout}`, root };
+    return new Promise((resolve) =>
+        execFile(process.execPath, [checker, modules, root], (error, stdout, stderr) =>
+            resolve({ status: error ? error.code : 0, output: `${stderr}${stdout}`, root })
+        )
+    );
 };
-run.count = 0;
-for (const [label, text] of clean) {
-    const { status, output, root } = run(label, text);
+const cleanResults = await Promise.all(clean.map(([, text]) => run(text)));
+const faultResults = await Promise.all(faults.map(([, text]) => run(text)));
+
+let failed = 0;
+for (const [index, [label]] of clean.entries()) {
+    const { status, output, root } = cleanResults[index];
     if (status !== 0) {
         failed++;
         console.error(`FAIL: the checker fails on ${label} (${root}), which keeps every rule:\n${output}`);
@@ -103,8 +110,8 @@ for (const [label, text] of clean) {
         console.log(`passes: ${label}`);
     }
 }
-for (const [label, text, expected] of faults) {
-    const { status, output, root } = run(label, text);
+for (const [index, [label, , expected]] of faults.entries()) {
+    const { status, output, root } = faultResults[index];
     if (status !== 1 || !expected.test(output)) {
         failed++;
         console.error(`FAIL: the checker does not fail on ${label} (${root}) with ${expected} (status ${status}):\n${output}`);
