@@ -8,8 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/RequireProgram.cmake)
 # node_packages), never into the source tree, and runs none of their install
 # scripts. Sets ROTATE_DEMO_NODE_MODULES to their folder.
 function(rotate_demo_node_packages purpose)
-    rotate_demo_require_program(ROTATE_DEMO_NODE node nodejs "${purpose}")
-    rotate_demo_require_program(ROTATE_DEMO_NPM npm npm "${purpose}")
+    rotate_demo_require_node("${purpose}")
     set(dir "${CMAKE_BINARY_DIR}/node")
     set(ROTATE_DEMO_NODE_MODULES "${dir}/node_modules" PARENT_SCOPE)
     if(TARGET node_packages)

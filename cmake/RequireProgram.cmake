@@ -1,16 +1,78 @@
 include_guard(GLOBAL)
 
+# A program that configure needs and does not find is collected, not
+# reported on its own: configure goes on, and rotate_demo_stop_if_missing(),
+# deferred to the end of the top-level CMakeLists.txt, then names every one
+# with a single apt-get line. A newcomer installs once, instead of one
+# package a round.
+
+# rotate_demo_missing(<Debian packages> <what needs them>)
+function(rotate_demo_missing packages what)
+    string(REPLACE " " ";" packages "${packages}")
+    set_property(GLOBAL APPEND PROPERTY ROTATE_DEMO_MISSING_PACKAGES ${packages})
+    set_property(GLOBAL APPEND PROPERTY ROTATE_DEMO_MISSING_NEEDS "${what}")
+endfunction()
+
 # rotate_demo_require_program(<variable> <name> <Debian package> <what for>)
 #
-# find_program(), and where the tool is missing, a configure error that says
-# what needs it and which package to install.
+# find_program(), and where the tool is missing, a note for the message
+# that says what needs it and which package to install.
 function(rotate_demo_require_program variable name package purpose)
     find_program(${variable} NAMES ${name})
     mark_as_advanced(${variable})
     if(NOT ${variable})
-        message(FATAL_ERROR "${purpose} needs ${name}, which was not found: install it "
-            "(Debian: apt-get install ${package}).")
+        rotate_demo_missing("${package}" "${purpose} needs ${name}")
     endif()
+endfunction()
+
+# rotate_demo_stop_if_missing(): one configure error for everything missing.
+function(rotate_demo_stop_if_missing)
+    get_property(packages GLOBAL PROPERTY ROTATE_DEMO_MISSING_PACKAGES)
+    get_property(needs GLOBAL PROPERTY ROTATE_DEMO_MISSING_NEEDS)
+    if(NOT packages)
+        return()
+    endif()
+    list(REMOVE_DUPLICATES packages)
+    list(REMOVE_DUPLICATES needs)
+    list(JOIN packages " " packages)
+    list(JOIN needs "\n  - " needs)
+    set(i386 "")
+    if(packages MATCHES ":i386")
+        set(i386 "dpkg --add-architecture i386 && apt-get update && ")
+    endif()
+    message(FATAL_ERROR "Programs that this configure needs were not found:\n  - ${needs}\n"
+        "Install them (Debian 12, as root), then configure again:\n"
+        "  ${i386}apt-get install --no-install-recommends ${packages}")
+endfunction()
+
+# What each part of the build needs, said once: each function is called
+# where its part is configured, and before project() too where the compiler
+# itself is missing (rotate_demo_check_target), so that the one message
+# names everything.
+
+# rotate_demo_require_node(<what for>): ROTATE_DEMO_NODE and ROTATE_DEMO_NPM.
+function(rotate_demo_require_node purpose)
+    rotate_demo_require_program(ROTATE_DEMO_NODE node nodejs "${purpose}")
+    rotate_demo_require_program(ROTATE_DEMO_NPM npm npm "${purpose}")
+endfunction()
+
+# rotate_demo_require_wasm_opt(): ROTATE_DEMO_WASM_OPT, binaryen's optimiser.
+function(rotate_demo_require_wasm_opt)
+    rotate_demo_require_program(ROTATE_DEMO_WASM_OPT wasm-opt binaryen
+        "The WebAssembly build, to optimise its modules,")
+endfunction()
+
+# rotate_demo_require_lint_programs(): the tools of ROTATE_DEMO_LINT, all
+# from LLVM 19, the lint preset's Clang and the explorer's clang-tidy, so
+# that every check parses the code as one compiler does.
+function(rotate_demo_require_lint_programs)
+    rotate_demo_require_program(ROTATE_DEMO_CLANG_TIDY clang-tidy-19 clang-tidy-19 ROTATE_DEMO_LINT)
+    rotate_demo_require_program(ROTATE_DEMO_CLANG_FORMAT clang-format-19 clang-format-19 ROTATE_DEMO_LINT)
+    rotate_demo_require_program(ROTATE_DEMO_CLANGD clangd-19 clangd-19 ROTATE_DEMO_LINT)
+    rotate_demo_require_program(ROTATE_DEMO_GIT git git "ROTATE_DEMO_LINT, to list the project's files,")
+    rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
+        "ROTATE_DEMO_LINT, to render docs/rotate.svg,")
+    rotate_demo_require_node("ROTATE_DEMO_LINT, to check the hosted workflows,")
 endfunction()
 
 # rotate_demo_check_target()
@@ -21,8 +83,9 @@ endfunction()
 # configured with, so a triple changed in a cross folder, or a native folder
 # given the cross toolchain, would build for the old target under the new
 # name; both stop here. A compiler named by a command that is not installed
-# (a preset's g++-11 or clang++-19, say) stops with the package that gives
-# it, instead of CMake's errors about a compiler it could not use.
+# (a preset's g++-11 or clang++-19, or a cross triple's) stops with the
+# package that gives it, and with every other package that configure would
+# ask for, instead of CMake's errors about a compiler it could not use.
 function(rotate_demo_check_target)
     if(ROTATE_DEMO_TARGET_TRIPLE AND NOT CMAKE_TOOLCHAIN_FILE)
         message(FATAL_ERROR
@@ -46,15 +109,42 @@ function(rotate_demo_check_target)
     set(ROTATE_DEMO_FOLDER_TARGET "${asked}" CACHE INTERNAL
         "What this build folder was first configured for")
 
-    if(CMAKE_TOOLCHAIN_FILE OR NOT CMAKE_CXX_COMPILER OR IS_ABSOLUTE "${CMAKE_CXX_COMPILER}")
-        return() # the cross toolchain names a missing compiler's package itself
+    # The compiler is looked for here, before project(): a toolchain file
+    # that stops inside project() makes CMake add a false "unable to find a
+    # build program corresponding to Unix Makefiles", since it looks for
+    # make only after the toolchain file.
+    if(ROTATE_DEMO_TARGET_TRIPLE)
+        include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/targets.cmake)
+        rotate_demo_target_tools("${ROTATE_DEMO_TARGET_TRIPLE}")
+        set(names ${compiler_names})
+        set(package "${compiler_package}")
+        set(what "The build for ${ROTATE_DEMO_TARGET_TRIPLE}")
+    elseif(CMAKE_TOOLCHAIN_FILE OR NOT CMAKE_CXX_COMPILER OR IS_ABSOLUTE "${CMAKE_CXX_COMPILER}")
+        return() # another toolchain file, CMake's default compiler, or a path
+    else()
+        set(target_system "${CMAKE_HOST_SYSTEM_NAME}")
+        set(names "${CMAKE_CXX_COMPILER}")
+        string(REGEX REPLACE "^clang\\+\\+" "clang" package "${names}")
+        set(what "The build")
     endif()
-    set(name "${CMAKE_CXX_COMPILER}")
-    string(REGEX REPLACE "^clang\\+\\+" "clang" package "${name}")
-    find_program(found "${name}" NO_CACHE)
-    if(NOT found)
-        message(FATAL_ERROR "The C++ compiler ${name} was not found: install it "
-            "(Debian: apt-get install ${package}), or choose another preset "
-            "(cmake --list-presets).")
+    find_program(found NAMES ${names} NO_CACHE)
+    if(found)
+        return()
     endif()
+    list(JOIN names ", " names)
+    string(CONCAT what "${what} needs its C++ compiler, ${names} "
+        "(or choose another preset: cmake --list-presets)")
+    rotate_demo_missing("${package}" "${what}")
+    # Nothing else can be configured without it: what the rest of configure
+    # would ask for is looked for now, so that the message names all of it.
+    if(target_system STREQUAL "WASI")
+        rotate_demo_require_wasm_opt()
+        if(NOT DEFINED ROTATE_DEMO_PAGE OR ROTATE_DEMO_PAGE)
+            rotate_demo_require_node("The page, for its WASI shim,")
+        endif()
+    endif()
+    if(ROTATE_DEMO_LINT)
+        rotate_demo_require_lint_programs()
+    endif()
+    rotate_demo_stop_if_missing()
 endfunction()

@@ -20,8 +20,7 @@ set(ROTATE_DEMO_WASM_FEATURES
 # so that whatever uses the module (the tests, the page, the release) has the
 # optimised one.
 function(rotate_demo_optimise_wasm target)
-    rotate_demo_require_program(ROTATE_DEMO_WASM_OPT wasm-opt binaryen
-        "The WebAssembly build, to optimise its modules,")
+    rotate_demo_require_wasm_opt()
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND "${ROTATE_DEMO_WASM_OPT}" --strip-target-features -Oz ${ROTATE_DEMO_WASM_FEATURES}
             "$<TARGET_FILE:${target}>" -o "$<TARGET_FILE:${target}>"

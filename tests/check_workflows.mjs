@@ -8,8 +8,21 @@
 //   asks for write-all or read-all, each job asks for exactly the write
 //   scopes that its steps need (the table below), and a job that calls a
 //   reusable workflow grants what the called jobs ask for;
-// - no `run:` expands github.event.*, github.head_ref or inputs.*, which an
-//   author outside the project can choose: they reach the shell through env:;
+// - no `run:`, and no actions/github-script `script:`, expands github.event.*,
+//   github.head_ref or inputs.*, which an author outside the project can
+//   choose: they reach the shell or the script through env:;
+// - a pull_request_target or workflow_run workflow, which runs with the
+//   repository's token and secrets, never checks out the pull request's head
+//   (github.event.pull_request.head.*, github.head_ref, refs/pull/...,
+//   github.event.workflow_run.head_*), since it would then run that code;
+// - a workflow that runs on push and on pull_request limits push to named
+//   branches, or a same-repository pull request runs it twice;
+// - a job that publishes a release (gh release create) runs, or needs a job
+//   that runs, `git merge-base --is-ancestor`, so that only a tag on the
+//   default branch is published;
+// - `apt-get install` names only git and ca-certificates, which
+//   actions/checkout needs before the checkout: every other Debian package
+//   comes from .ci/install, the one list;
 // - no fixed "Visual Studio NN NNNN", which a hosted runner may no longer have.
 // It also requires .github/dependabot.yml to keep the actions and npm's
 // package-lock.json current, weekly and grouped.
@@ -153,19 +166,39 @@ function checkUses(file, lines, token) {
     }
 }
 
-function checkRun(file, token) {
+// run: or github-script's script:, where an expanded value becomes code.
+function checkExpanded(file, token, where) {
     if (!isBasicExpression(token)) {
         return;
     }
     for (const expression of token.originalExpressions ?? [token]) {
         for (const path of paths(expression.expression).filter(untrusted)) {
-            faults.push(`${at(file, expression)}: run: expands \${{ ${path.join(".")} }}, which its author chooses; pass it through env:`);
+            faults.push(`${at(file, expression)}: ${where} expands \${{ ${path.join(".")} }}, which its author chooses; pass it through env:`);
         }
     }
 }
 
+// The text of a value, with its expressions as they are written.
+const text = (token) => (token === undefined ? "" : isBasicExpression(token) ? (token.source ?? token.expression) : String(token));
+
+// The events that start a workflow, by name.
+function triggers(workflow) {
+    const on = find(workflow, "on");
+    if (on && isString(on)) {
+        return new Map([[on.value, undefined]]);
+    }
+    if (on && isSequence(on)) {
+        return new Map(items(on).map((event) => [String(event), undefined]));
+    }
+    return new Map(pairs(on));
+}
+
+// What names the pull request's or the triggering run's head, in a ref: or
+// in a command.
+const headRef = /github\.event\.pull_request\.head\.|github\.head_ref|github\.event\.workflow_run\.head_|refs\/pull\/|\bpull\/[^\s]*\/(head|merge)\b|gh\s+pr\s+checkout/;
+
 // What a job's steps need; each step is checked on the way.
-function stepNeeds(file, lines, job) {
+function stepNeeds(file, lines, job, privileged) {
     const needed = new Map();
     for (const step of items(find(job, "steps"))) {
         const uses = find(step, "uses");
@@ -178,10 +211,30 @@ function stepNeeds(file, lines, job) {
                 if (!off) {
                     faults.push(`${at(file, uses)}: actions/checkout without persist-credentials: false writes the job's token into .git/config`);
                 }
+                const ref = find(find(step, "with"), "ref");
+                if (privileged && ref && headRef.test(text(ref))) {
+                    faults.push(`${at(file, ref)}: a ${privileged} workflow checks out code that a pull request brings (${text(ref)}) and runs it with the repository's token and secrets`);
+                }
+            }
+            if (String(uses).startsWith("actions/github-script@")) {
+                const script = find(find(step, "with"), "script");
+                if (script) {
+                    checkExpanded(file, script, "github-script's script:");
+                }
             }
         }
         if (run) {
-            checkRun(file, run);
+            checkExpanded(file, run, "run:");
+            if (privileged && headRef.test(text(run))) {
+                faults.push(`${at(file, run)}: a ${privileged} workflow fetches or checks out code that a pull request brings and runs it with the repository's token and secrets`);
+            }
+            for (const install of text(run).matchAll(/\bapt(?:-get)?\s+install\b([^\n;&|]*)/g)) {
+                const named = install[1].split(/\s+/).filter((word) => word && !word.startsWith("-"));
+                const own = named.filter((name) => !["git", "ca-certificates"].includes(name));
+                if (own.length > 0) {
+                    faults.push(`${at(file, run)}: apt-get install ${own.join(" ")}: a workflow installs Debian packages with bash .ci/install <part>, the one list, and itself only git and ca-certificates, which the checkout needs`);
+                }
+            }
         }
         for (const { step: what, uses: action, run: command, scopes } of writeScopes) {
             const matches = action ? uses && String(uses).startsWith(`${action}@`) : run && command.test(String(run.source ?? run));
@@ -208,8 +261,28 @@ for (const [file, { root: workflow, lines }] of parsed) {
         faults.push(`${at(file, top ?? workflow)}: the top-level permissions are not 'contents: read' alone; a job that needs more asks for it`);
     }
     const defaults = permissions(file, top);
+    const events = triggers(workflow);
+    const privileged = ["pull_request_target", "workflow_run"].find((event) => events.has(event));
+    if (events.has("push") && events.has("pull_request")) {
+        const branches = find(events.get("push"), "branches");
+        const names = items(branches).map(String);
+        if (!branches || names.length === 0 || names.some((name) => /^\*+$/.test(name))) {
+            faults.push(`${at(file, events.get("push") ?? find(workflow, "on"))}: runs on every push and on pull_request, so a same-repository pull request runs it twice; limit push to named branches`);
+        }
+    }
+    // A job's own run: text, and the jobs that it needs, for the release's gate.
+    const jobRuns = new Map(pairs(find(workflow, "jobs")).map(([id, job]) => [id, items(find(job, "steps")).map((step) => text(find(step, "run"))).join("\n")]));
+    const jobNeeds = new Map(pairs(find(workflow, "jobs")).map(([id, job]) => {
+        const needs = find(job, "needs");
+        return [id, needs === undefined ? [] : isSequence(needs) ? items(needs).map(String) : [String(needs)]];
+    }));
+    const gated = (id, seen = new Set()) =>
+        !seen.has(id) && (seen.add(id), /\bgit\s+merge-base\s+--is-ancestor\b/.test(jobRuns.get(id) ?? "") || (jobNeeds.get(id) ?? []).some((need) => gated(need, seen)));
 
     for (const [id, job] of pairs(find(workflow, "jobs"))) {
+        if (/\bgh\s+release\s+create\b/.test(jobRuns.get(id)) && !gated(id)) {
+            faults.push(`${at(file, job)}: job ${id} publishes a release without a check, in it or in a job that it needs, that the tag's commit is on the default branch (git merge-base --is-ancestor)`);
+        }
         const own = permissions(file, find(job, "permissions"));
         const granted = own ?? defaults;
         let needed = new Map();
@@ -236,7 +309,7 @@ for (const [file, { root: workflow, lines }] of parsed) {
                 }
             }
         } else {
-            needed = stepNeeds(file, lines, job);
+            needed = stepNeeds(file, lines, job, privileged);
         }
         for (const scope of writes(granted)) {
             if (scope !== "*" && !needed.has(scope)) {

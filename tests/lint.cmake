@@ -1,12 +1,8 @@
 # The checks of the lint preset: format, documentation and hosted workflows.
-# clang-tidy itself runs on every compile (CMakeLists.txt).
+# clang-tidy itself runs on every compile (CMakeLists.txt), and their tools
+# are found there (rotate_demo_require_lint_programs, cmake/RequireProgram.cmake).
 
-include(RequireProgram)
 include(NodePackages)
-
-# The project's files are those that git tracks: a build folder inside the
-# source, with its npm packages, is not the project's.
-rotate_demo_require_program(ROTATE_DEMO_GIT git git "ROTATE_DEMO_LINT, to list the project's files,")
 
 file(GLOB_RECURSE formatted_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/tests/*.cpp"
@@ -82,14 +78,11 @@ if(ROTATE_DEMO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSS
 endif()
 
 # The README's picture renders.
-rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
-    "ROTATE_DEMO_LINT, to render docs/rotate.svg,")
 add_test(NAME picture_renders COMMAND "${ROTATE_DEMO_RSVG_CONVERT}"
     --output "${CMAKE_CURRENT_BINARY_DIR}/rotate.png" "${PROJECT_SOURCE_DIR}/docs/rotate.svg")
 
 # clangd reads every compiled file with this build's compile commands, and
 # finds the dev preset's database where .clangd says.
-rotate_demo_require_program(ROTATE_DEMO_CLANGD clangd clangd "ROTATE_DEMO_LINT")
 add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
     "-DCLANGD=${ROTATE_DEMO_CLANGD}" "-DGIT=${ROTATE_DEMO_GIT}" "-DROOT=${PROJECT_SOURCE_DIR}"
     "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/clangd"
@@ -105,3 +98,9 @@ add_test(NAME preset_table COMMAND "${CMAKE_COMMAND}"
 rotate_demo_node_packages("ROTATE_DEMO_LINT, to check the hosted workflows,")
 add_test(NAME workflows COMMAND "${ROTATE_DEMO_NODE}"
     "${CMAKE_CURRENT_SOURCE_DIR}/check_workflows.mjs" "${ROTATE_DEMO_NODE_MODULES}" "${PROJECT_SOURCE_DIR}")
+# The checker fails on each fault that it exists for, planted in a workflow
+# of its own in this build folder, and passes the same workflows without one.
+add_test(NAME workflow_checker_catches_faults COMMAND "${ROTATE_DEMO_NODE}"
+    "${CMAKE_CURRENT_SOURCE_DIR}/workflow_faults.mjs" "${ROTATE_DEMO_NODE_MODULES}"
+    "${CMAKE_CURRENT_SOURCE_DIR}/check_workflows.mjs" "${PROJECT_SOURCE_DIR}/.github/dependabot.yml"
+    "${CMAKE_CURRENT_BINARY_DIR}/workflow_faults")

@@ -8,14 +8,14 @@
 // Its own failures exit 125, which the program under test never does.
 #include <cerrno>
 #include <iostream>
-#include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
+#include <string> // the quoting of the child's arguments, Windows' only
+#include <vector>
 #else
 #include <unistd.h>
 #endif

@@ -385,52 +385,54 @@ public:
         ++position_;
         return old;
     }
-    recording_iterator& operator--() noexcept requires bidirectional<Category>
+    recording_iterator& operator--() noexcept
+        requires bidirectional<Category>
     {
         --position_;
         return *this;
     }
-    recording_iterator operator--(int) noexcept requires bidirectional<Category>
+    recording_iterator operator--(int) noexcept
+        requires bidirectional<Category>
     {
         recording_iterator old = *this;
         --position_;
         return old;
     }
-    recording_iterator& operator+=(difference_type offset) noexcept requires random_access<Category>
+    recording_iterator& operator+=(difference_type offset) noexcept
+        requires random_access<Category>
     {
         position_ += offset;
         return *this;
     }
-    recording_iterator& operator-=(difference_type offset) noexcept requires random_access<Category>
+    recording_iterator& operator-=(difference_type offset) noexcept
+        requires random_access<Category>
     {
         position_ -= offset;
         return *this;
     }
-    reference operator[](difference_type offset) const noexcept requires random_access<Category>
+    reference operator[](difference_type offset) const noexcept
+        requires random_access<Category>
     {
         return *(*this + offset);
     }
-    friend recording_iterator
-    operator+(recording_iterator moved,
-              difference_type offset) noexcept requires random_access<Category>
+    friend recording_iterator operator+(recording_iterator moved, difference_type offset) noexcept
+        requires random_access<Category>
     {
         return moved += offset;
     }
-    friend recording_iterator
-    operator+(difference_type offset,
-              recording_iterator moved) noexcept requires random_access<Category>
+    friend recording_iterator operator+(difference_type offset, recording_iterator moved) noexcept
+        requires random_access<Category>
     {
         return moved += offset;
     }
-    friend recording_iterator
-    operator-(recording_iterator moved,
-              difference_type offset) noexcept requires random_access<Category>
+    friend recording_iterator operator-(recording_iterator moved, difference_type offset) noexcept
+        requires random_access<Category>
     {
         return moved -= offset;
     }
-    friend difference_type
-    operator-(const recording_iterator& left,
-              const recording_iterator& right) noexcept requires random_access<Category>
+    friend difference_type operator-(const recording_iterator& left,
+                                     const recording_iterator& right) noexcept
+        requires random_access<Category>
     {
         left.range_->note_measured();
         return left.position_ - right.position_;
@@ -439,9 +441,9 @@ public:
     {
         return left.position_ == right.position_;
     }
-    friend auto
-    operator<=>(const recording_iterator& left,
-                const recording_iterator& right) noexcept requires random_access<Category>
+    friend auto operator<=>(const recording_iterator& left,
+                            const recording_iterator& right) noexcept
+        requires random_access<Category>
     {
         return std::compare_three_way{}(left.position_, right.position_);
     }
