@@ -249,8 +249,11 @@ public:
     // The assignments write through the proxy into its cell, so they are
     // const and return the proxy as const, as std::indirectly_writable asks;
     // assigning a cell to itself is the move of a value into its own cell,
-    // which both value types do safely.
-    // NOLINTBEGIN(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp)
+    // which both value types do safely. The move assignment moves the cell's
+    // value, not the proxy, which no container holds: whether it is noexcept
+    // chooses nothing (clang-tidy asks it only of a build with exceptions,
+    // the native ones).
+    // NOLINTBEGIN(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp,cppcoreguidelines-noexcept-move-operations,performance-noexcept-move-constructor)
 
     // *p1 = std::move(*p2): kind 0.
     const cell_reference& operator=(const cell_reference& other) const
@@ -269,7 +272,7 @@ public:
         range_->write(index_, std::move(temporary));
         return *this;
     }
-    // NOLINTEND(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp)
+    // NOLINTEND(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp,cppcoreguidelines-noexcept-move-operations,performance-noexcept-move-constructor)
 
     // value_type tmp = std::move(*p): kind 2. Implicit, as a reference's
     // conversion to its value is.
