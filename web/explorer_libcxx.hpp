@@ -17,8 +17,6 @@
 namespace rotate_explorer {
 
 struct libcxx {
-    static constexpr const char* name = "libc++";
-
     // __rotate_left and __rotate_right shift the whole range through one
     // temporary; __rotate_gcd makes cycles through one temporary each;
     // __swap_ranges swaps equal groups after measuring them; __rotate_forward

@@ -134,8 +134,6 @@ inline void append_reversal(std::span<step> into, std::size_t& size, std::size_t
 } // namespace libstdcxx_shapes
 
 struct libstdcxx {
-    static constexpr const char* name = "libstdc++";
-
     // The random-access __rotate swaps equal groups with std::swap_ranges, or
     // swaps blocks of the shorter group's length until the groups come out
     // even; for a trivial type (__is_pod) a group of one element left goes
