@@ -1,6 +1,7 @@
-# The explorer's fuzz target (fuzz_explorer.cpp), with libFuzzer, ASan and
-# UBSan, and the test that runs it for a bounded time from the seeds in
-# fuzz_corpus/. The fuzz preset turns it on.
+# The explorer's fuzz targets (fuzz_explorer.cpp), with libFuzzer, ASan and
+# UBSan, one for each standard library that the explorer records, and the
+# tests that run them for a bounded time from the seeds in fuzz_corpus/. The
+# fuzz preset turns them on.
 
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 19
         OR NOT CMAKE_CXX_COMPILER_VERSION VERSION_LESS 20)
@@ -15,30 +16,12 @@ if(CMAKE_CROSSCOMPILING)
         "${CMAKE_SYSTEM_NAME}: use the fuzz preset, cmake --workflow --preset fuzz.")
 endif()
 
-add_executable(fuzz_explorer fuzz_explorer.cpp)
-target_include_directories(fuzz_explorer PRIVATE "${PROJECT_SOURCE_DIR}/web")
-target_compile_features(fuzz_explorer PRIVATE cxx_std_20)
-set_target_properties(fuzz_explorer PROPERTIES CXX_EXTENSIONS OFF)
-# libc++'s extensive hardening adds its own checks of every container and
-# iterator use; it does not change which method std::rotate picks.
-set(fuzz_flags -stdlib=libc++ -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
-    -fno-omit-frame-pointer)
-target_compile_options(fuzz_explorer PRIVATE ${fuzz_flags} ${gnu_warnings})
-target_compile_definitions(fuzz_explorer PRIVATE
-    _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
-target_link_options(fuzz_explorer PRIVATE ${fuzz_flags})
-# Debian builds libFuzzer against libstdc++, not against a private libc++ of its
-# own, so its runtime needs libstdc++ beside the target's libc++; the two keep
-# their names apart (std::__cxx11, std::__1). Named by file, since Clang's
-# driver reads -lstdc++ as "the C++ library chosen", which here is libc++.
-target_link_libraries(fuzz_explorer PRIVATE -l:libstdc++.so.6)
-
-# About 30 s of fuzzing; fewer than the floor of runs (a machine too loaded
-# to fuzz) fails as surely as a finding does.
+# About 30 s of fuzzing each; fewer than the floor of runs (a machine too
+# loaded to fuzz) fails as surely as a finding does.
 set(ROTATE_DEMO_FUZZ_SECONDS 30 CACHE STRING
-    "How long the fuzz test fuzzes the explorer, in seconds")
+    "How long each fuzz test fuzzes the explorer, in seconds")
 set(ROTATE_DEMO_FUZZ_MIN_RUNS 100000 CACHE STRING
-    "The fewest runs that the fuzz test counts as fuzzed; fewer fail it")
+    "The fewest runs that a fuzz test counts as fuzzed; fewer fail it")
 foreach(variable IN ITEMS ROTATE_DEMO_FUZZ_SECONDS ROTATE_DEMO_FUZZ_MIN_RUNS)
     if(NOT ${variable} MATCHES "^[1-9][0-9]*$")
         message(FATAL_ERROR "${variable} is '${${variable}}': it takes a whole number above 0.")
@@ -46,19 +29,51 @@ foreach(variable IN ITEMS ROTATE_DEMO_FUZZ_SECONDS ROTATE_DEMO_FUZZ_MIN_RUNS)
 endforeach()
 set(fuzz_seconds ${ROTATE_DEMO_FUZZ_SECONDS})
 set(fuzz_min_runs ${ROTATE_DEMO_FUZZ_MIN_RUNS})
-add_test(NAME fuzz_explorer COMMAND "${CMAKE_COMMAND}"
-    "-DFUZZER=$<TARGET_FILE:fuzz_explorer>"
-    "-DSEEDS=${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus"
-    "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/fuzz_work"
-    "-DSECONDS=${fuzz_seconds}"
-    "-DMIN_RUNS=${fuzz_min_runs}"
-    -P "${CMAKE_CURRENT_SOURCE_DIR}/run_fuzz.cmake")
-set_tests_properties(fuzz_explorer PROPERTIES LABELS fuzz)
 # A finding's stack trace names functions and lines where a symbolizer is
 # given; the sanitizers do not find one on PATH by themselves here.
 find_program(ROTATE_DEMO_LLVM_SYMBOLIZER NAMES llvm-symbolizer-19 llvm-symbolizer)
 mark_as_advanced(ROTATE_DEMO_LLVM_SYMBOLIZER)
-if(ROTATE_DEMO_LLVM_SYMBOLIZER)
-    set_tests_properties(fuzz_explorer PROPERTIES
-        ENVIRONMENT "ASAN_SYMBOLIZER_PATH=${ROTATE_DEMO_LLVM_SYMBOLIZER}")
-endif()
+
+# rotate_demo_fuzz_explorer(<name> <library flag> <definitions>...): the fuzz
+# target built against one standard library, and its test of the same name.
+function(rotate_demo_fuzz_explorer name stdlib)
+    add_executable(${name} fuzz_explorer.cpp)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/web")
+    target_compile_features(${name} PRIVATE cxx_std_20)
+    set_target_properties(${name} PROPERTIES CXX_EXTENSIONS OFF)
+    set(fuzz_flags -stdlib=${stdlib} -fsanitize=fuzzer,address,undefined
+        -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(${name} PRIVATE ${fuzz_flags} ${gnu_warnings})
+    target_compile_definitions(${name} PRIVATE ${ARGN})
+    target_link_options(${name} PRIVATE ${fuzz_flags})
+
+    add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}"
+        "-DFUZZER=$<TARGET_FILE:${name}>"
+        "-DSEEDS=${CMAKE_CURRENT_SOURCE_DIR}/fuzz_corpus"
+        "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}_work"
+        "-DSECONDS=${fuzz_seconds}"
+        "-DMIN_RUNS=${fuzz_min_runs}"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/run_fuzz.cmake")
+    set_tests_properties(${name} PROPERTIES LABELS fuzz)
+    if(ROTATE_DEMO_LLVM_SYMBOLIZER)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "ASAN_SYMBOLIZER_PATH=${ROTATE_DEMO_LLVM_SYMBOLIZER}")
+    endif()
+endfunction()
+
+# libc++'s extensive hardening adds its own checks of every container and
+# iterator use; it does not change which method std::rotate picks.
+rotate_demo_fuzz_explorer(fuzz_explorer libc++
+    _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
+# Debian builds libFuzzer against libstdc++, not against a private libc++ of its
+# own, so its runtime needs libstdc++ beside the target's libc++; the two keep
+# their names apart (std::__cxx11, std::__1). Named by file, since Clang's
+# driver reads -lstdc++ as "the C++ library chosen", which here is libc++.
+target_link_libraries(fuzz_explorer PRIVATE -l:libstdc++.so.6)
+
+# libstdc++ 12, the real library of GCC 12 (its headers and libstdc++.so.6),
+# compiled by Clang 19 as the libstdc++ module is, so that libFuzzer and the
+# sanitizers drive it as they drive libc++'s; the native comparison with
+# g++ 12 is tests/explorer_dump.cpp's. _GLIBCXX_ASSERTIONS is libstdc++'s
+# counterpart of libc++'s hardening, and does not change its dispatch.
+rotate_demo_fuzz_explorer(fuzz_explorer_libstdcxx libstdc++ _GLIBCXX_ASSERTIONS)

@@ -1,12 +1,16 @@
-// libFuzzer's target for the explorer's core (web/explorer.hpp), built natively
-// with Clang 19 and libc++ 19, the library that the page's module is built
-// with. Each input is one request; every recording is checked against what
-// the explorer claims of it and against libc++ 19's choice of method.
+// libFuzzer's target for the explorer's core (web/explorer_recorder.hpp), built
+// natively with Clang 19 once against libc++ 19 and once against libstdc++ 12,
+// the libraries that the explorer's modules are built with. Each input is one
+// request; every recording is checked against what the explorer claims of it,
+// against the library's own real containers and against that library's choice
+// of method.
 //
 // The bytes: container (0-2, 3 is refused), element (0-1, 2 is refused),
 // length (0 to capacity + 1), middle (0 to length + 1), then one code point per
 // byte; code points past the end of the input are all different.
-#include "explorer.hpp"
+#include "explorer_abi.hpp"
+#include "explorer_library.hpp"
+#include "explorer_recorder.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -60,6 +65,7 @@ request_bytes decode(std::span<const std::uint8_t> bytes)
     return decoded;
 }
 
+#if defined(_LIBCPP_VERSION)
 // libc++ 19's choice, from __algorithm/rotate.h: the iterator category, whether
 // the value type is trivially move-assignable, and the two groups' lengths.
 rotate_explorer::shape predicted(std::uint32_t container, bool trivial, std::size_t length,
@@ -85,6 +91,34 @@ rotate_explorer::shape predicted(std::uint32_t container, bool trivial, std::siz
     }
     return {.kind = method::forward};
 }
+#else
+// libstdc++ 12's choice, from bits/stl_algo.h: the overload of __rotate for the
+// iterator category, and for random access whether the groups are equal and
+// whether the value type is __is_pod. Its block swaps run Euclid's algorithm
+// on the two groups' lengths, and end on a group of gcd(m, n) elements; for a
+// trivial type a group of one goes through a temporary instead, so the shift
+// comes exactly when gcd(m, n) is 1.
+rotate_explorer::shape predicted(std::uint32_t container, bool trivial, std::size_t length,
+                                 std::size_t middle)
+{
+    if (middle == 0 || middle == length) {
+        return {.kind = method::none};
+    }
+    if (container == 2) {
+        return {.kind = method::forward};
+    }
+    if (container == 1) {
+        return {.kind = method::reversals};
+    }
+    if (2 * middle == length) {
+        return {.kind = method::swap_ranges};
+    }
+    if (trivial && std::gcd(middle, length) == 1) {
+        return {.kind = method::blocks_then_shift};
+    }
+    return {.kind = method::blocks};
+}
+#endif
 
 bool starts_with(std::span<const char32_t> row, const std::vector<char32_t>& text)
 {
@@ -160,7 +194,20 @@ void check_ranges_rotate(const request_bytes& asked, const std::vector<char32_t>
     const auto length = static_cast<std::ptrdiff_t>(range.size());
     const auto tail =
         std::ranges::rotate(iterator(range, 0), iterator(range, middle), iterator(range, length));
-    check(rotate_explorer::holds(range.cells(), expected),
+#if defined(__GLIBCXX__)
+    // libstdc++ 12's std::ranges::rotate keeps its one-element temporary as
+    // `auto __t = std::move(*__p)`, which through a proxy reference is a copy
+    // of the proxy, not of the value: where its shift comes (random access,
+    // __is_pod, a group of one), it writes back the cell's new value, and the
+    // range is not the rotation. Everywhere else it must be.
+    const bool proxy_shift = std::is_same_v<Category, std::random_access_iterator_tag> &&
+                             std::is_trivial_v<Value> && asked.middle != 0 &&
+                             asked.middle != range.size() && 2 * asked.middle != range.size() &&
+                             std::gcd(asked.middle, range.size()) == 1;
+#else
+    const bool proxy_shift = false;
+#endif
+    check(proxy_shift || rotate_explorer::holds(range.cells(), expected),
           "std::ranges::rotate through the proxy did not give the rotation");
     check(tail.begin().position() == length - middle && tail.end().position() == length,
           "std::ranges::rotate through the proxy returned another subrange");
@@ -228,7 +275,7 @@ void check_run(const request_bytes& asked, const rotate_explorer::results& out)
     const rotate_explorer::shape expected_method =
         predicted(asked.container, trivial, length, asked.middle);
     check(record.method == static_cast<std::uint32_t>(expected_method.kind),
-          "the recorded method is not the one libc++ 19 chooses here");
+          "the recorded method is not the one the library chooses here");
     check(record.cycles == expected_method.cycles, "the number of cycles is not gcd(m, n - m)");
 }
 
@@ -242,7 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static rotate_explorer::results before;
     before = out;
 
-    const rotate_explorer::status status = rotate_explorer::run({.text = asked.text,
+    const rotate_explorer::status status =
+        rotate_explorer::run<rotate_explorer::recorded_library>({.text = asked.text,
                                                                  .middle = asked.middle,
                                                                  .container = asked.container,
                                                                  .element = asked.element},

@@ -1,13 +1,17 @@
 // The page's explorer, compiled to WebAssembly: the functions that the page
-// calls, over the recording core in explorer.hpp. The page writes the text
+// calls, over the recorder (explorer_recorder.hpp) and the classifier of the
+// standard library it is compiled with (explorer_library.hpp); explorer.wasm
+// is built with libc++, explorer_libstdcxx.wasm with libstdc++, from this one
+// file, and both have the same exports. The page writes the text
 // into the buffer that explorer_input() points to, one code point per element,
 // calls explorer_run(length, middle, container, element), and reads the
 // results from the buffers that the other functions point to (EXPLORER_ABI.md
 // describes them). Nothing here reimplements the algorithms: each call is the
 // standard library's.
-#include "explorer.hpp"
+#include "explorer_abi.hpp"
+#include "explorer_library.hpp"
+#include "explorer_recorder.hpp"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -71,7 +75,8 @@ __attribute__((export_name("explorer_run"))) std::uint32_t explorer_run(std::uin
     const std::span<const char32_t> text = std::span(input).first(length);
     const rotate_explorer::request asked{
         .text = text, .middle = middle, .container = container, .element = element};
-    return static_cast<std::uint32_t>(rotate_explorer::run(asked, results));
+    return static_cast<std::uint32_t>(
+        rotate_explorer::run<rotate_explorer::recorded_library>(asked, results));
 }
 // NOLINTEND(bugprone-easily-swappable-parameters)
 

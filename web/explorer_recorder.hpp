@@ -1,11 +1,16 @@
-// The explorer's core: libc++'s own std::rotate, run through an iterator whose
+// The explorer's recording machinery, for whichever standard library it is
+// compiled with: the library's own std::rotate, run through an iterator whose
 // reference records every write into the range, every move into or out of a
 // temporary and every swap, with the range's contents after each. The same
 // text is rotated in a real std::vector, std::list or std::forward_list, and
-// the two runs are compared. web/explorer.cpp exports it to the page;
-// tests/fuzz_explorer.cpp builds it natively and checks every recording.
-#ifndef ROTATE_DEMO_WEB_EXPLORER_HPP
-#define ROTATE_DEMO_WEB_EXPLORER_HPP
+// the two runs are compared. Nothing here knows a library's methods: each
+// library's classifier (explorer_libcxx.hpp, explorer_libstdcxx.hpp) names
+// them from the steps, and explorer_library.hpp picks the one for the library
+// at hand.
+#ifndef ROTATE_DEMO_WEB_EXPLORER_RECORDER_HPP
+#define ROTATE_DEMO_WEB_EXPLORER_RECORDER_HPP
+
+#include "explorer_abi.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,90 +21,13 @@
 #include <forward_list>
 #include <iterator>
 #include <list>
-#include <numeric>
 #include <ranges>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-// The page explains, and the fuzz target checks, what libc++ 19's std::rotate
-// does; another library may choose otherwise.
-#if !defined(_LIBCPP_VERSION) || _LIBCPP_VERSION / 10000 != 19
-#error "The explorer records libc++ 19's std::rotate: build it with Clang 19 and libc++ 19."
-#endif
-
 namespace rotate_explorer {
-
-inline constexpr std::size_t capacity = 64;
-// The longest method, __rotate_left or __rotate_right, takes length + 1 steps;
-// the cycles take length + gcd, and the swaps at most length - 1.
-inline constexpr std::size_t step_capacity = (2 * capacity) + 2;
-
-enum class status : std::uint8_t {
-    ran = 0,
-    too_long = 1,
-    middle_past_end = 2,
-    unknown_choice = 3,
-};
-
-enum class container_kind : std::uint8_t { vector = 0, list = 1, forward_list = 2 };
-enum class element_kind : std::uint8_t { character = 0, counted_class = 1 };
-
-enum class step_kind : std::uint8_t {
-    write = 0,                // one[target] = std::move(one[source])
-    write_from_temporary = 1, // one[target] = std::move(tmp)
-    load_temporary = 2,       // tmp = std::move(one[source])
-    swap = 3,                 // swap(one[target], one[source])
-};
-
-// Four u32 in the order the page reads them.
-struct step {
-    std::uint32_t kind = 0;
-    std::uint32_t target = 0;
-    std::uint32_t source = 0;
-    std::uint32_t value = 0;
-};
-
-enum class method : std::uint8_t {
-    none = 0,
-    left = 1,
-    right = 2,
-    swap_ranges = 3,
-    cycles = 4,
-    forward = 5,
-    unrecognised = 6,
-};
-
-// What a run found, in the order that the page reads it.
-struct run_record {
-    std::uint32_t agrees = 0;
-    std::uint32_t returned = 0;
-    std::uint32_t real_returned = 0;
-    std::uint32_t method = 0;
-    std::uint32_t cycles = 0;
-    std::uint32_t step_count = 0;
-    std::uint32_t writes = 0;
-    std::uint32_t temporary_moves = 0;
-    std::uint32_t swaps = 0;
-    std::uint32_t copies = 0;
-    std::uint32_t moves = 0;
-    std::uint32_t restored = 0;
-    std::uint32_t ranges_first = 0;
-    std::uint32_t ranges_last = 0;
-    std::uint32_t copy_unchanged = 0;
-};
-
-using text_row = std::array<char32_t, capacity>;
-
-// Everything one run leaves for the page to read.
-struct results {
-    run_record record;
-    std::array<step, step_capacity> steps{};
-    std::array<text_row, step_capacity> states{};
-    text_row rotated{};
-    text_row copied{};
-};
 
 struct operation_counts {
     std::uint32_t copies = 0;
@@ -111,8 +39,8 @@ struct operation_counts {
 
 // A code point that counts its copies, moves and swaps into the tally it was
 // made with. Its assignments are user-provided, so it is not trivially
-// move-assignable, like std::string: libc++ rotates it by another method than
-// it rotates a char.
+// move-assignable and not trivial, like std::string: each library rotates it
+// by another method than it rotates a char.
 class counted {
 public:
     counted(char32_t value, operation_counts& tally) noexcept : value_(value), tally_(&tally)
@@ -164,6 +92,7 @@ private:
 
 static_assert(std::is_trivially_move_assignable_v<char32_t>);
 static_assert(!std::is_trivially_move_assignable_v<counted>);
+static_assert(std::is_trivial_v<char32_t> && !std::is_trivial_v<counted>);
 
 [[nodiscard]] inline char32_t code_point(char32_t value) noexcept
 {
@@ -243,6 +172,16 @@ public:
     {
         measured_ = true;
     }
+    // Whether the algorithm stepped an iterator back: libstdc++'s reversals
+    // do, its forward swaps cannot.
+    [[nodiscard]] bool stepped_back() const noexcept
+    {
+        return stepped_back_;
+    }
+    void note_stepped_back() noexcept
+    {
+        stepped_back_ = true;
+    }
 
     void write(std::size_t target, std::size_t source)
     {
@@ -289,6 +228,7 @@ private:
     std::size_t step_count_ = 0;
     bool overflowed_ = false;
     bool measured_ = false;
+    bool stepped_back_ = false;
 };
 
 // The reference of the recording iterator: a proxy for one cell. Each of its
@@ -309,8 +249,11 @@ public:
     // The assignments write through the proxy into its cell, so they are
     // const and return the proxy as const, as std::indirectly_writable asks;
     // assigning a cell to itself is the move of a value into its own cell,
-    // which both value types do safely.
-    // NOLINTBEGIN(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp)
+    // which both value types do safely. The move assignment moves the cell's
+    // value, not the proxy, which no container holds: whether it is noexcept
+    // chooses nothing (clang-tidy asks it only of a build with exceptions,
+    // the native ones).
+    // NOLINTBEGIN(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp,cppcoreguidelines-noexcept-move-operations,performance-noexcept-move-constructor)
 
     // *p1 = std::move(*p2): kind 0.
     const cell_reference& operator=(const cell_reference& other) const
@@ -329,7 +272,7 @@ public:
         range_->write(index_, std::move(temporary));
         return *this;
     }
-    // NOLINTEND(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp)
+    // NOLINTEND(misc-unconventional-assign-operator,cppcoreguidelines-c-copy-assignment-signature,bugprone-unhandled-self-assignment,cert-oop54-cpp,cppcoreguidelines-noexcept-move-operations,performance-noexcept-move-constructor)
 
     // value_type tmp = std::move(*p): kind 2. Implicit, as a reference's
     // conversion to its value is.
@@ -388,6 +331,7 @@ public:
     recording_iterator& operator--() noexcept
         requires bidirectional<Category>
     {
+        range_->note_stepped_back();
         --position_;
         return *this;
     }
@@ -395,6 +339,7 @@ public:
         requires bidirectional<Category>
     {
         recording_iterator old = *this;
+        range_->note_stepped_back();
         --position_;
         return old;
     }
@@ -462,7 +407,10 @@ private:
 
 // The common reference of a cell's proxy and its value is the value, as for
 // std::vector<bool>'s reference and bool: what std::indirectly_readable asks
-// of a proxy reference.
+// of a proxy reference. [meta.trans.other] lets a program specialise it for
+// its own types; clang-tidy's cert-dcl58-cpp, which sees libstdc++'s
+// declaration of it differently from libc++'s, flags it only there.
+// NOLINTBEGIN(cert-dcl58-cpp)
 template <class Value, template <class> class ProxyQualifiers,
           template <class> class ValueQualifiers>
 struct std::basic_common_reference<rotate_explorer::cell_reference<Value>, Value, ProxyQualifiers,
@@ -475,6 +423,7 @@ struct std::basic_common_reference<Value, rotate_explorer::cell_reference<Value>
                                    ProxyQualifiers> {
     using type = Value;
 };
+// NOLINTEND(cert-dcl58-cpp)
 
 namespace rotate_explorer {
 
@@ -501,7 +450,8 @@ static_assert(
 
 // What the classic std::rotate reads through std::iterator_traits: the category
 // named, the value type, and a reference that is what *it returns (libc++
-// asserts this last in _IterOps::__validate_iter_reference).
+// asserts this last in _IterOps::__validate_iter_reference; libstdc++ reads
+// the category through std::__iterator_category).
 template <class Category, class Value, class Iterator = recording_iterator<Category, Value>>
 concept classic_traits_fit =
     (std::same_as<typename std::iterator_traits<Iterator>::iterator_category, Category> &&
@@ -515,105 +465,9 @@ static_assert(classic_traits_fit<std::random_access_iterator_tag, char32_t> &&
               classic_traits_fit<std::bidirectional_iterator_tag, counted> &&
               classic_traits_fit<std::forward_iterator_tag, counted>);
 
-// The method, read from the shape of the steps alone (and whether the groups
-// were measured): not from the category or the value type.
-struct shape {
-    method kind = method::unrecognised;
-    std::uint32_t cycles = 0;
-};
-
 [[nodiscard]] constexpr bool has_kind(const step& entry, step_kind kind) noexcept
 {
     return entry.kind == static_cast<std::uint32_t>(kind);
-}
-
-// Each chain: tmp = one[a]; one[a] = one[b]; one[b] = one[c]; ...; one[z] = tmp.
-// Returns the number of chains, or 0 if the steps are not such chains.
-[[nodiscard]] inline std::uint32_t count_chains(std::span<const step> steps)
-{
-    std::uint32_t chains = 0;
-    auto next = steps.begin();
-    while (next != steps.end()) {
-        if (!has_kind(*next, step_kind::load_temporary)) {
-            return 0;
-        }
-        std::uint32_t hole = next->source;
-        ++next;
-        for (; next != steps.end() && has_kind(*next, step_kind::write); ++next) {
-            if (next->target != hole) {
-                return 0;
-            }
-            hole = next->source;
-        }
-        if (next == steps.end() || !has_kind(*next, step_kind::write_from_temporary) ||
-            next->target != hole) {
-            return 0;
-        }
-        ++next;
-        ++chains;
-    }
-    return chains;
-}
-
-// One chain through every cell, one place at a time: tmp = one[0], one[0] =
-// one[1], ..., one[n - 1] = tmp towards first; the mirror image towards last.
-[[nodiscard]] inline bool is_shift(std::span<const step> steps, std::size_t length,
-                                   bool towards_first)
-{
-    if (length < 2 || steps.size() != length + 1) {
-        return false;
-    }
-    // The place of the cell that comes after `along` others on the chain.
-    const auto place = [&](std::size_t along) {
-        return towards_first ? along : length - 1 - along;
-    };
-    if (!has_kind(steps.front(), step_kind::load_temporary) || steps.front().source != place(0)) {
-        return false;
-    }
-    for (std::size_t along = 1; along < length; ++along) {
-        const step& entry = steps[along];
-        if (!has_kind(entry, step_kind::write) || entry.target != place(along - 1) ||
-            entry.source != place(along)) {
-            return false;
-        }
-    }
-    return has_kind(steps.back(), step_kind::write_from_temporary) &&
-           steps.back().target == place(length - 1);
-}
-
-[[nodiscard]] inline shape classify(std::span<const step> steps, std::size_t length, bool measured)
-{
-    if (steps.empty()) {
-        return {.kind = method::none};
-    }
-    if (std::ranges::all_of(steps,
-                            [](const step& entry) { return has_kind(entry, step_kind::swap); })) {
-        // Equal groups: one[i] with one[half + i], in order, after measuring them.
-        const std::size_t half = steps.size();
-        bool pairwise = measured && 2 * half == length;
-        // Swaps from the front: each into the next place, from a later one.
-        bool from_front = true;
-        for (std::size_t place = 0; place < steps.size(); ++place) {
-            const step& entry = steps[place];
-            pairwise = pairwise && entry.target == place && entry.source == half + place;
-            from_front = from_front && entry.target == place && entry.source > place;
-        }
-        if (pairwise) {
-            return {.kind = method::swap_ranges};
-        }
-        return {.kind = from_front ? method::forward : method::unrecognised};
-    }
-    if (is_shift(steps, length, true)) {
-        return {.kind = method::left};
-    }
-    if (is_shift(steps, length, false)) {
-        return {.kind = method::right};
-    }
-    const std::uint32_t chains = count_chains(steps);
-    if (chains == 0) {
-        return {.kind = method::unrecognised};
-    }
-    return {.kind = method::cycles, .cycles = chains};
 }
 
 template <class Container>
@@ -623,7 +477,23 @@ template <class Container>
     return static_cast<std::uint32_t>(std::distance(container.begin(), position));
 }
 
-template <class Category, template <class...> class Container, class Value>
+// What a library's classifier reads besides the steps: how the algorithm
+// moved its iterators, never the category or the value type themselves.
+struct traversal {
+    std::size_t length = 0;
+    bool measured = false;
+    bool stepped_back = false;
+};
+
+// The method, read from the shape of the steps and the traversal.
+struct shape {
+    method kind = method::unrecognised;
+    std::uint32_t cycles = 0;
+};
+
+// The library's std::rotate, recorded, and the same call on real containers:
+// Library::classify(steps, traversal) names the method from what was recorded.
+template <class Library, class Category, template <class...> class Container, class Value>
 void run_with(std::span<const char32_t> text, std::size_t middle, results& out)
 {
     using iterator = recording_iterator<Category, Value>;
@@ -631,7 +501,7 @@ void run_with(std::span<const char32_t> text, std::size_t middle, results& out)
     record = run_record{};
     const auto offset = static_cast<std::ptrdiff_t>(middle);
 
-    // libc++'s std::rotate through the recording iterator.
+    // The library's std::rotate through the recording iterator.
     operation_counts recorded_counts;
     recorded_range<Value> range(text, out, recorded_counts);
     recorded_counts = operation_counts{};
@@ -644,16 +514,18 @@ void run_with(std::span<const char32_t> text, std::size_t middle, results& out)
     record.step_count = static_cast<std::uint32_t>(range.step_count());
     for (const step& entry : std::span(out.steps).first(range.step_count())) {
         const bool from_temporary = has_kind(entry, step_kind::write_from_temporary);
-        record.writes += has_kind(entry, step_kind::write) || from_temporary ? 1 : 0;
+        record.writes += has_kind(entry, step_kind::write) || from_temporary ? 1U : 0U;
         record.temporary_moves +=
-            from_temporary || has_kind(entry, step_kind::load_temporary) ? 1 : 0;
-        record.swaps += has_kind(entry, step_kind::swap) ? 1 : 0;
+            from_temporary || has_kind(entry, step_kind::load_temporary) ? 1U : 0U;
+        record.swaps += has_kind(entry, step_kind::swap) ? 1U : 0U;
     }
     if (range.overflowed()) {
         record.method = static_cast<std::uint32_t>(method::unrecognised);
     } else {
-        const shape found =
-            classify(std::span(out.steps).first(range.step_count()), text.size(), range.measured());
+        const shape found = Library::classify(std::span(out.steps).first(range.step_count()),
+                                              {.length = text.size(),
+                                               .measured = range.measured(),
+                                               .stepped_back = range.stepped_back()});
         record.method = static_cast<std::uint32_t>(found.kind);
         record.cycles = found.cycles;
     }
@@ -700,14 +572,14 @@ void run_with(std::span<const char32_t> text, std::size_t middle, results& out)
     record.ranges_last = index_of(ranged, tail.end());
 }
 
-template <class Category, template <class...> class Container>
+template <class Library, class Category, template <class...> class Container>
 void run_for_element(element_kind element, std::span<const char32_t> text, std::size_t middle,
                      results& out)
 {
     if (element == element_kind::character) {
-        run_with<Category, Container, char32_t>(text, middle, out);
+        run_with<Library, Category, Container, char32_t>(text, middle, out);
     } else {
-        run_with<Category, Container, counted>(text, middle, out);
+        run_with<Library, Category, Container, counted>(text, middle, out);
     }
 }
 
@@ -722,7 +594,8 @@ struct request {
 
 // The preconditions of std::rotate and the choices, checked before it runs;
 // on a refusal nothing in out changes.
-[[nodiscard]] inline status run(const request& asked, results& out)
+template <class Library>
+[[nodiscard]] status run(const request& asked, results& out)
 {
     if (asked.text.size() > capacity) {
         return status::too_long;
@@ -737,16 +610,16 @@ struct request {
     const auto element = static_cast<element_kind>(asked.element);
     switch (static_cast<container_kind>(asked.container)) {
     case container_kind::vector:
-        run_for_element<std::random_access_iterator_tag, std::vector>(element, asked.text,
-                                                                      asked.middle, out);
+        run_for_element<Library, std::random_access_iterator_tag, std::vector>(element, asked.text,
+                                                                               asked.middle, out);
         break;
     case container_kind::list:
-        run_for_element<std::bidirectional_iterator_tag, std::list>(element, asked.text,
-                                                                    asked.middle, out);
+        run_for_element<Library, std::bidirectional_iterator_tag, std::list>(element, asked.text,
+                                                                             asked.middle, out);
         break;
     case container_kind::forward_list:
-        run_for_element<std::forward_iterator_tag, std::forward_list>(element, asked.text,
-                                                                      asked.middle, out);
+        run_for_element<Library, std::forward_iterator_tag, std::forward_list>(element, asked.text,
+                                                                               asked.middle, out);
         break;
     }
     return status::ran;
@@ -754,4 +627,4 @@ struct request {
 
 } // namespace rotate_explorer
 
-#endif // ROTATE_DEMO_WEB_EXPLORER_HPP
+#endif // ROTATE_DEMO_WEB_EXPLORER_RECORDER_HPP
