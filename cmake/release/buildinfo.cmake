@@ -77,13 +77,11 @@ function(buildinfo_begin)
     string(REGEX MATCH "^[^\n]*" gzip_version "${gzip_version}")
     string(REGEX MATCH "This is Zip [^ ]+" zip_version "${zip_version}")
     set(build_packages "${tool_packages}")
-    foreach(name IN ITEMS host_os debian_suites make_package tar_version gzip_version zip_version
-            build_packages)
-        set(${name} "${${name}}" PARENT_SCOPE)
-    endforeach()
-    foreach(name IN ITEMS check_packages stanzas sums)
-        set(${name} "" PARENT_SCOPE)
-    endforeach()
+    set(check_packages "")
+    set(stanzas "")
+    set(sums "")
+    return(PROPAGATE host_os debian_suites make_package tar_version gzip_version zip_version
+        build_packages check_packages stanzas sums)
 endfunction()
 
 # buildinfo_made_by(<triple> <format>): adds to stanzas, build_packages and
@@ -128,9 +126,7 @@ function(buildinfo_made_by triple format)
         string(REGEX REPLACE ":(amd64|all)( |$)" "\\2" emulator_names "${emulator_names}")
         string(APPEND check_packages " ${emulator_names}")
     endif()
-    foreach(name IN ITEMS stanzas build_packages check_packages)
-        set(${name} "${${name}}" PARENT_SCOPE)
-    endforeach()
+    return(PROPAGATE stanzas build_packages check_packages)
 endfunction()
 
 # installed_closure(<output variable> <package>...): the packages given

@@ -2,11 +2,29 @@
 include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 
-# check_no_build_path(<file>): fails if <file> holds the path that it was built in,
-# which a build anywhere else would not.
+# build_path_strings(<output variable> <file> <folder>): the strings in
+# <file> that name <folder> as an absolute path: the folder itself or a path
+# below it, as the debug information's DW_AT_comp_dir, DW_AT_name and the
+# line table's folders would. The folder counts only as whole components
+# that start a path, so that with the source in /src the relative
+# ./src/main.cpp, which a reproducible build writes, or /srcx are not taken
+# for it.
+function(build_path_strings out_var file folder)
+    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" escaped "${folder}")
+    # What may stand beside a path's component in a name: before the folder,
+    # such a character (or /) makes it the tail of a relative or longer path;
+    # after it, the tail of a longer name.
+    set(name_character "A-Za-z0-9._+~-")
+    file(STRINGS "${file}" strings
+        REGEX "(^|[^/${name_character}])${escaped}($|[^${name_character}])")
+    set(${out_var} "${strings}" PARENT_SCOPE)
+endfunction()
+
+# check_no_build_path(<file>): fails if <file> holds the path that it was
+# built in, which a build anywhere else would not. Every build folder is
+# inside the source folder, so the source folder's path stands for both.
 function(check_no_build_path file)
-    string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" pattern "${source_dir}")
-    file(STRINGS "${file}" leaked REGEX "${pattern}")
+    build_path_strings(leaked "${file}" "${source_dir}")
     if(leaked)
         fail("${file} holds the path it was built in, ${source_dir}, so a build "
             "elsewhere would give other bytes:\n${leaked}")

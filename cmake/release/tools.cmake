@@ -57,7 +57,5 @@ function(release_find_tools targets)
         fail("the release needs packages that are not installed. As root:\n"
             "  ${i386}apt-get install --no-install-recommends ${missing}")
     endif()
-    foreach(name IN ITEMS host_processor git dpkg_query apt_cache make tar gzip zip host_cxx)
-        set(${name} "${${name}}" PARENT_SCOPE)
-    endforeach()
+    return(PROPAGATE host_processor git dpkg_query apt_cache make tar gzip zip host_cxx)
 endfunction()
