@@ -150,8 +150,9 @@ foreach(row IN LISTS targets)
         need(compiler_found "${compiler_names}" "${compiler_package}")
         need(emulator_found "${emulator_names}" "${emulator_package}")
         if(target_system STREQUAL "WASI")
-            # cmake/WasmOpt.cmake rewrites the module after every link.
-            need(optimiser_found wasm-opt binaryen)
+            # cmake/WasmOpt.cmake rewrites the module after every link with
+            # the wasm-opt that npm installs as package-lock.json pins it.
+            need(npm_found npm npm)
         endif()
     endif()
 endforeach()
@@ -406,7 +407,7 @@ foreach(row IN LISTS targets)
     file(GLOB compiler_file "${build_dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
     include("${compiler_file}")
     set(cached CMAKE_PROJECT_VERSION CMAKE_OBJCOPY CMAKE_OBJDUMP ROTATE_DEMO_EMULATOR
-        ROTATE_DEMO_WASM_OPT)
+        ROTATE_DEMO_WASM_OPT ROTATE_DEMO_NODE)
     foreach(name IN LISTS cached)
         unset(cache_${name})
     endforeach()
@@ -490,8 +491,14 @@ foreach(row IN LISTS targets)
     # "<field>=<file>...": each field names the packages of its files.
     set(made_by "Compiler=${CMAKE_CXX_COMPILER}" "Linker=${CMAKE_LINKER}")
     if(format STREQUAL "WASM")
-        # wasm-opt rewrites the linked module, so its version is in the bytes.
-        list(APPEND made_by "Optimiser=${cache_ROTATE_DEMO_WASM_OPT}")
+        # wasm-opt rewrites the linked module, so its version is in the bytes:
+        # npm's binaryen, as npm ci installed it, and the Node.js that ran it.
+        cmake_path(SET lock NORMALIZE "${cache_ROTATE_DEMO_WASM_OPT}/../../../.package-lock.json")
+        file(READ "${lock}" installed)
+        string(JSON optimiser GET "${installed}" packages node_modules/binaryen version)
+        string(JSON integrity GET "${installed}" packages node_modules/binaryen integrity)
+        string(APPEND stanzas "Optimiser: binaryen@${optimiser} from npm, ${integrity}\n")
+        list(APPEND made_by "Optimiser-Runtime=${cache_ROTATE_DEMO_NODE}")
     endif()
     list(APPEND made_by
         "C-Library=${c_library_file}"
