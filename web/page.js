@@ -791,15 +791,8 @@ if (typeof WebAssembly !== "object") {
     alertUser("This browser does not run WebAssembly, so neither the program nor the explorer can run here.");
     byId("output").textContent = "(the program did not run)";
 } else {
-    // The page loads this module async, so that it runs as soon as it and
-    // the shim have arrived, not only once the parser is done and the
-    // stylesheet has come, as a deferred script would; so the parser may not
-    // yet have made the elements that it writes to. The
-    // program runs first, and explorer.wasm is asked for only then, so that
-    // on a slow network the two downloads do not share the bandwidth.
-    if (document.readyState === "loading") {
-        await new Promise((resolve) => document.addEventListener("readystatechange", resolve, { once: true }));
-    }
+    // The program runs first, and explorer.wasm is asked for only then, so
+    // that on a slow network the two downloads do not share the bandwidth.
     await runProgram();
     startExplorer();
 }
