@@ -1,100 +1,258 @@
-// Measures how long the page takes, loaded cold in headless Chromium from a
-// server on 127.0.0.1, from the start of navigation to the moment the
-// program's exit status is shown, against a reference in the same run: the
-// same page with its <link rel="modulepreload"> and <link rel="preload">
-// lines taken out. Each round loads both, in alternating order, each in a
-// fresh browser context (an empty cache), and the table gives the median,
-// the interquartile range and the extremes of each, and the median of the
-// paired differences.
+// Measures how quick the page is, as a learner meets it, against a static
+// page in the same run: a page that holds the program's 28 bytes in a <pre>
+// and nothing else, served by the same server. Each round loads the static
+// page and each site's page cold (a fresh browser context, so an empty
+// cache), in an order that turns round from one round to the next, on two
+// networks: loopback as it is, and a slow 4G profile (150 ms round trip,
+// 1.6 Mbit/s down, 750 kbit/s up, through Chromium's own network emulation)
+// with every answer gzipped. It prints medians, interquartile ranges and
+// extremes, then each goal, met or not met:
 //
-//   node bench/page-load.mjs [<site> [<rounds>]]
+//   - navigation to the program's exit status shown, at most 3x the static
+//     page's load (its load event) on loopback, and at most 4x on slow 4G;
+//   - one explorer run of 64 code points, from the input event through the
+//     handler to style and layout done (a forced layout), within one frame
+//     of 16.7 ms (loopback loads only; the first run of each load, which
+//     also compiles the handler, is left out);
+//   - rotate_demo.wasm at most 155,000 bytes;
+//   - every file of the site but the licences at most 110,000 bytes gzipped
+//     (zlib's default level, as the server sends them), each file on its own.
+//
+// First paint (first-contentful-paint) and the moment the last file had
+// arrived are printed beside them, to read where the time goes.
+//
+//   node bench/page-load.mjs [--rounds <n>] [<site>...]
 //
 // <site> defaults to build/wasm32-wasi/site, which cmake --workflow --preset
-// wasm32-wasi builds; playwright-core comes from its node_modules and
-// Chromium from the system (Debian: apt-get install chromium). It prints
-// figures for reading and is no pass or fail.
-import { access, readFile } from "node:fs/promises";
-import { dirname, join, resolve } from "node:path";
+// wasm32-wasi builds; with several, each is measured in the same rounds
+// (a build before and after a change, side by side). playwright-core comes
+// from the build's node_modules beside the first site, and Chromium from
+// the system (Debian: apt-get install chromium). The figures are for reading:
+// it exits non-zero only when something could not be measured, never on a
+// figure, so CI runs it as a smoke run with few rounds.
+import { access, readdir, readFile, stat } from "node:fs/promises";
+import { loadavg } from "node:os";
+import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { gzipSync } from "node:zlib";
 import { serveSite, types } from "../tests/site_server.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const site = resolve(process.argv[2] ?? join(root, "build/wasm32-wasi/site"));
-const rounds = Number(process.argv[3] ?? 41);
-const modules = join(site, "..", "node", "node_modules");
 const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
 
 function die(message) {
     console.error(`page-load.mjs: ${message}`);
     process.exit(2);
 }
-if (!Number.isInteger(rounds) || rounds < 3) {
-    die(`the number of rounds must be a whole number of at least 3, not ${process.argv[3]}`);
+
+let rounds = 21;
+const sites = [];
+for (let index = 2; index < process.argv.length; index++) {
+    const argument = process.argv[index];
+    if (argument === "--rounds") {
+        rounds = Number(process.argv[++index]);
+        if (!Number.isInteger(rounds) || rounds < 3) {
+            die(`--rounds takes a whole number of at least 3, not ${process.argv[index]}`);
+        }
+    } else if (argument.startsWith("-")) {
+        die(`unknown option ${argument}; usage: node bench/page-load.mjs [--rounds <n>] [<site>...]`);
+    } else {
+        sites.push(resolve(argument));
+    }
 }
-await access(join(site, "index.html")).catch(() =>
-    die(`${site}/index.html is missing: build the page with cmake --workflow --preset wasm32-wasi, or name its folder`)
-);
+if (sites.length === 0) {
+    sites.push(join(root, "build/wasm32-wasi/site"));
+}
+for (const site of sites) {
+    await access(join(site, "index.html")).catch(() =>
+        die(`${site}/index.html is missing: build the page with cmake --workflow --preset wasm32-wasi, or name its folder`)
+    );
+}
+const modules = join(sites[0], "..", "node", "node_modules");
 await access(join(modules, "playwright-core")).catch(() =>
     die(`playwright-core is missing from ${modules}: the wasm32-wasi build installs it`)
 );
 await access(chromiumPath).catch(() => die(`${chromiumPath} is missing: install Chromium (Debian: apt-get install chromium) or set CHROMIUM`));
 const { chromium } = await import(pathToFileURL(join(modules, "playwright-core", "index.mjs")));
 
-const page = await readFile(join(site, "index.html"), "utf8");
-const withoutPreloads = page.replace(/^<link rel="(module)?preload"[^>]*>\n/gm, "");
-if (withoutPreloads === page) {
-    die("the page has no preload lines to take out");
-}
+const staticPage = `<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>rotate_demo</title>
+</head>
+<body>
+<pre>helloworld
+rotate
+worldhello</pre>
+</body>
+</html>
+`;
+const answer = async (path) => (path === "/static.html" ? { type: types[".html"], body: staticPage } : undefined);
 
-// preload.html and reference.html stand beside index.html, so that each
-// loads the same files by the same relative addresses.
-const variants = { "/preload.html": page, "/reference.html": withoutPreloads };
-const { server, origin } = await serveSite(site, async (path) =>
-    path in variants ? { type: types[".html"], body: variants[path] } : undefined
-);
+const networks = {
+    loopback: { gzip: false, conditions: null },
+    "slow 4G, gzip": {
+        gzip: true,
+        conditions: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+    },
+};
+const labels = sites.map((site) => relative(root, site) || ".");
+const servers = {};
+for (const [network, { gzip }] of Object.entries(networks)) {
+    servers[network] = await Promise.all(sites.map((site) => serveSite(site, answer, { gzip })));
+}
 
 const browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
 
-// Milliseconds from the navigation's start (performance's time origin) to
-// the exit status, noted by the page's own clock when it appears.
-async function load(variant) {
-    const context = await browser.newContext();
-    const tab = await context.newPage();
-    await tab.addInitScript(() => {
-        new MutationObserver((_, observer) => {
-            const output = document.getElementById("output");
-            if (output?.dataset.exitStatus !== undefined) {
-                globalThis.exitStatusShownAt = performance.now();
-                observer.disconnect();
+// 64 code points, another text for each run, so that every run records
+// afresh; the slider is moved to 16 first, where libc++ takes 80 steps.
+const explorerText = (run) => {
+    const letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
+    return letters.slice(run % 64) + letters.slice(0, run % 64);
+};
+const explorerRuns = 6;
+
+async function load(network, origin, page) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    try {
+        const tab = await context.newPage();
+        // A script error or an alert ends the load at once, with its text,
+        // instead of a wait for an exit status that will not come.
+        const failed = new Promise((_, reject) => {
+            tab.on("pageerror", (error) => reject(new Error(`a script failed on ${origin}/${page}: ${error.message}`)));
+        });
+        failed.catch(() => {});
+        const { conditions } = networks[network];
+        if (conditions) {
+            const session = await context.newCDPSession(tab);
+            await session.send("Network.enable");
+            await session.send("Network.emulateNetworkConditions", conditions);
+        }
+        await tab.addInitScript(() => {
+            new MutationObserver((_, observer) => {
+                if (document.getElementById("output")?.dataset.exitStatus !== undefined) {
+                    globalThis.exitStatusShownAt = performance.now();
+                    observer.disconnect();
+                }
+            }).observe(document, { subtree: true, childList: true, attributes: true });
+        });
+        await tab.goto(`${origin}/${page}`, { waitUntil: "load", timeout: 60000 });
+        if (page !== "static.html") {
+            const shown = tab.waitForFunction(
+                () => globalThis.exitStatusShownAt !== undefined || document.getElementById("alert")?.textContent,
+                null,
+                { timeout: 60000 }
+            );
+            await Promise.race([shown, failed]);
+            const alert = await tab.evaluate(() => document.getElementById("alert")?.textContent);
+            if (alert) {
+                throw new Error(`${origin}/${page} shows an alert: ${alert}`);
             }
-        }).observe(document, { subtree: true, childList: true, attributes: true });
-    });
-    await tab.goto(`${origin}/${variant}.html`);
-    await tab.waitForFunction(() => globalThis.exitStatusShownAt !== undefined, null, { timeout: 20000 });
-    const [time, status] = await tab.evaluate(() => [globalThis.exitStatusShownAt, document.getElementById("output").dataset.exitStatus]);
-    await context.close();
-    if (status !== "0") {
-        die(`the program's exit status was ${status} on the ${variant} page`);
+        }
+        // The load event ends, and first paint is recorded, a moment after load.
+        await tab.waitForFunction(
+            () =>
+                performance.getEntriesByType("navigation")[0]?.loadEventEnd > 0 &&
+                performance.getEntriesByName("first-contentful-paint").length > 0,
+            null,
+            { timeout: 60000 }
+        );
+        const times = await tab.evaluate(() => ({
+            load: performance.getEntriesByType("navigation")[0].loadEventEnd,
+            firstPaint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+            arrived: Math.max(...performance.getEntriesByType("resource").map((entry) => entry.responseEnd), 0),
+            exitStatus: globalThis.exitStatusShownAt,
+            status: document.getElementById("output")?.dataset.exitStatus,
+        }));
+        if (page !== "static.html" && times.status !== "0") {
+            die(`the program's exit status was ${times.status} on ${origin}/${page}`);
+        }
+        if (page !== "static.html" && !conditions) {
+            await tab.waitForSelector("#explorer-results:not([hidden])", { timeout: 20000 });
+            times.explorer = await tab.evaluate(
+                async ([texts, middle]) => {
+                    const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+                    const text = document.getElementById("text");
+                    const slider = document.getElementById("middle");
+                    const durations = [];
+                    text.value = texts[0];
+                    text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
+                    slider.value = String(middle);
+                    slider.dispatchEvent(new Event("input", { bubbles: true }));
+                    for (const [run, value] of texts.slice(1).entries()) {
+                        await frame();
+                        performance.mark(`explorer-${run}`);
+                        text.value = value;
+                        text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
+                        void document.body.offsetHeight; // style and layout, now
+                        durations.push(performance.measure(`explorer-run-${run}`, `explorer-${run}`).duration);
+                    }
+                    return durations;
+                },
+                [Array.from({ length: explorerRuns + 1 }, (_, run) => explorerText(run)), 16]
+            );
+            const steps = await tab.evaluate(() => document.getElementById("step").max);
+            if (steps !== "80") {
+                die(`the explorer showed ${steps} steps for 64 code points at middle 16 on ${origin}/${page}, not 80`);
+            }
+            // The first run also compiled the handler's code: a learner
+            // who types meets the later ones.
+            times.explorer = times.explorer.slice(1);
+        }
+        return times;
+    } finally {
+        await context.close();
     }
-    return time;
 }
 
-const times = { preload: [], reference: [] };
+// times[network][page], page "static" or a site's index: a list of each figure.
+const times = {};
+const pages = ["static", ...sites.keys()];
+const add = (list, key, value) => (list[key] ??= []).push(...[value].flat());
+let failure;
 try {
-    await load("preload");
-    await load("reference");
-    for (let round = 0; round < rounds; round++) {
-        const order = round % 2 === 0 ? ["preload", "reference"] : ["reference", "preload"];
-        for (const variant of order) {
-            times[variant].push(await load(variant));
+    for (const network of Object.keys(networks)) {
+        times[network] = Object.fromEntries(pages.map((page) => [page, {}]));
+        // One load of each to warm the browser and the servers, not counted.
+        await load(network, servers[network][0].origin, "static.html");
+        for (const { origin } of servers[network]) {
+            await load(network, origin, "index.html");
+        }
+        for (let round = 0; round < rounds; round++) {
+            const order = pages.map((_, index) => pages[(index + round) % pages.length]);
+            for (const page of round % 2 === 0 ? order : order.reverse()) {
+                const { origin } = servers[network][page === "static" ? 0 : page];
+                const result = await load(network, origin, page === "static" ? "static.html" : "index.html");
+                const figures = times[network][page];
+                add(figures, "load", result.load);
+                add(figures, "first paint", result.firstPaint);
+                if (page !== "static") {
+                    add(figures, "exit status", result.exitStatus);
+                    add(figures, "last file arrived", result.arrived);
+                    if (result.explorer) {
+                        add(figures, "explorer run", result.explorer);
+                    }
+                }
+            }
         }
     }
+} catch (error) {
+    failure = error.message;
 } finally {
     await browser.close();
-    server.close();
+    for (const list of Object.values(servers)) {
+        for (const { server } of list) {
+            server.close();
+        }
+    }
+}
+if (failure) {
+    die(failure);
 }
 
 function quantile(values, q) {
@@ -103,14 +261,78 @@ function quantile(values, q) {
     const low = Math.floor(at);
     return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
 }
+const median = (values) => quantile(values, 0.5);
+const width = Math.max(34, ...labels.map((label) => label.length + 20));
 const row = (name, values) =>
-    `${name.padEnd(22)} ${quantile(values, 0.5).toFixed(1).padStart(7)} ` +
+    `  ${name.padEnd(width)} ${median(values).toFixed(1).padStart(7)} ` +
     `${quantile(values, 0.25).toFixed(1).padStart(7)}–${quantile(values, 0.75).toFixed(1).padEnd(7)} ` +
     `${Math.min(...values).toFixed(1).padStart(7)} ${Math.max(...values).toFixed(1).padStart(7)}`;
-const differences = times.preload.map((time, index) => time - times.reference[index]);
-console.log(`navigation to exit status, ms, ${rounds} cold loads of each in alternating order, ${new Date().toISOString().slice(0, 10)}`);
-console.log(`${"page".padEnd(22)} ${"median".padStart(7)} ${"IQR".padStart(15)} ${"min".padStart(7)} ${"max".padStart(7)}`);
-console.log(row("with preloads", times.preload));
-console.log(row("without (reference)", times.reference));
-console.log(row("paired difference", differences));
-console.log(`ratio of medians: ${(quantile(times.preload, 0.5) / quantile(times.reference, 0.5)).toFixed(3)}`);
+
+console.log(
+    `page-load.mjs: ${rounds} rounds, each page cold in a fresh context, in turn; ` +
+        `${new Date().toISOString().slice(0, 16).replace("T", " ")} UTC, load average ${loadavg()[0].toFixed(1)} at the end`
+);
+for (const network of Object.keys(networks)) {
+    console.log(`\n${network}: ms from the start of navigation`);
+    console.log(`  ${"".padEnd(width)} ${"median".padStart(7)} ${"IQR".padStart(15)} ${"min".padStart(7)} ${"max".padStart(7)}`);
+    for (const page of pages) {
+        const name = page === "static" ? "static page" : labels[page];
+        for (const [figure, values] of Object.entries(times[network][page])) {
+            if (figure !== "explorer run") {
+                console.log(row(`${name}: ${figure}`, values));
+            }
+        }
+    }
+}
+console.log(`\none explorer run of 64 code points, style and layout included, ms (loopback)`);
+for (const page of sites.keys()) {
+    console.log(row(labels[page], times.loopback[page]["explorer run"]));
+}
+
+// Every file of a folder, by its path inside it.
+async function filesOf(folder, prefix = "") {
+    const files = [];
+    for (const entry of await readdir(folder, { withFileTypes: true })) {
+        const path = join(folder, entry.name);
+        files.push(...(entry.isDirectory() ? await filesOf(path, `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]));
+    }
+    return files;
+}
+const goals = [];
+const ratio = (network, page) => median(times[network][page]["exit status"]) / median(times[network].static.load);
+goals.push(["exit status / static page's load, loopback", 3, (page) => ratio("loopback", page), (v) => `${v.toFixed(2)}x`, "≤ 3x"]);
+goals.push(["exit status / static page's load, slow 4G", 4, (page) => ratio("slow 4G, gzip", page), (v) => `${v.toFixed(2)}x`, "≤ 4x"]);
+goals.push([
+    "one explorer run of 64 code points",
+    16.7,
+    (page) => median(times.loopback[page]["explorer run"]),
+    (v) => `${v.toFixed(1)} ms`,
+    "≤ 16.7 ms",
+]);
+const sizes = await Promise.all(
+    sites.map(async (site) => {
+        const files = (await filesOf(site)).filter((file) => !/(^|\/)LICENSE[^/]*$/i.test(file));
+        const bodies = await Promise.all(files.map((file) => readFile(join(site, file))));
+        return {
+            program: (await stat(join(site, "rotate_demo.wasm"))).size,
+            gzipped: bodies.reduce((total, body) => total + gzipSync(body).length, 0),
+            files: files.length,
+        };
+    })
+);
+const bytes = (v) => `${v.toLocaleString("en")} B`;
+goals.push(["rotate_demo.wasm", 155000, (page) => sizes[page].program, bytes, "≤ 155,000 B"]);
+goals.push(["the site but the licences, gzipped", 110000, (page) => sizes[page].gzipped, bytes, "≤ 110,000 B"]);
+
+console.log(`\ngoals${sites.length > 1 ? `, for ${labels.join(" and ")}` : ""}`);
+for (const [name, limit, figure, format, goal] of goals) {
+    const cells = [...sites.keys()].map((page) => {
+        const value = figure(page);
+        return `${format(value)} ${value <= limit ? "met" : "not met"}`.padStart(22);
+    });
+    console.log(`  ${name.padEnd(44)} ${goal.padEnd(12)} ${cells.join(" ")}`);
+}
+console.log(
+    `  (the gzipped total is of ${sizes.map(({ files }) => files).join(" and ")} files; ` +
+        "the explorer's median is of every run but the first of each load)"
+);

@@ -56,12 +56,6 @@ function(rotate_demo_require_node purpose)
     rotate_demo_require_program(ROTATE_DEMO_NPM npm npm "${purpose}")
 endfunction()
 
-# rotate_demo_require_wasm_opt(): ROTATE_DEMO_WASM_OPT, binaryen's optimiser.
-function(rotate_demo_require_wasm_opt)
-    rotate_demo_require_program(ROTATE_DEMO_WASM_OPT wasm-opt binaryen
-        "The WebAssembly build, to optimise its modules,")
-endfunction()
-
 # rotate_demo_require_lint_programs(): the tools of ROTATE_DEMO_LINT, all
 # from LLVM 19, the lint preset's Clang and the explorer's clang-tidy, so
 # that every check parses the code as one compiler does.
@@ -138,7 +132,7 @@ function(rotate_demo_check_target)
     # Nothing else can be configured without it: what the rest of configure
     # would ask for is looked for now, so that the message names all of it.
     if(target_system STREQUAL "WASI")
-        rotate_demo_require_wasm_opt()
+        rotate_demo_require_node("The WebAssembly build, to optimise its modules with npm's binaryen,")
         if(NOT DEFINED ROTATE_DEMO_PAGE OR ROTATE_DEMO_PAGE)
             rotate_demo_require_node("The page, for its WASI shim,")
         endif()

@@ -578,7 +578,7 @@ try {
                 await route.continue();
             })
         );
-        await page.waitForSelector("#explorer-results:not([hidden])");
+        await page.waitForFunction(() => document.getElementById("output").textContent !== "(not run)");
         const output = await page.textContent("#output");
         check(output === "Downloading rotate_demo.wasm…", `during the download the output says ${JSON.stringify(output)}`);
         await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });

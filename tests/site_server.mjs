@@ -1,10 +1,12 @@
 // Serves a built site folder, and nothing outside it, from 127.0.0.1 on a
 // free port, as a static host would serve the page: for the browser test and
 // the page-load benchmark. answer(path) may serve a path itself, as
-// { type, body }, before the folder is looked at.
+// { type, body }, before the folder is looked at. With { gzip: true }, every
+// answer to a request that accepts gzip is compressed, as most hosts do.
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
 import { extname, join, normalize, sep } from "node:path";
+import { gzipSync } from "node:zlib";
 
 export const types = {
     ".html": "text/html; charset=utf-8",
@@ -14,12 +16,20 @@ export const types = {
     ".wasm": "application/wasm",
 };
 
-export async function serveSite(site, answer = async () => undefined) {
+export async function serveSite(site, answer = async () => undefined, { gzip = false } = {}) {
+    const send = (request, response, type, body) => {
+        if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+            response.writeHead(200, { "Content-Type": type, "Content-Encoding": "gzip", Vary: "Accept-Encoding" });
+            response.end(gzipSync(body));
+        } else {
+            response.writeHead(200, { "Content-Type": type }).end(body);
+        }
+    };
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
         const own = await answer(path);
         if (own) {
-            response.writeHead(200, { "Content-Type": own.type }).end(own.body);
+            send(request, response, own.type, own.body);
             return;
         }
         const file = normalize(join(site, path.endsWith("/") ? `${path}index.html` : path));
@@ -29,7 +39,7 @@ export async function serveSite(site, answer = async () => undefined) {
         }
         try {
             const body = await readFile(file);
-            response.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream" }).end(body);
+            send(request, response, types[extname(file)] ?? "application/octet-stream", body);
         } catch {
             response.writeHead(404).end();
         }

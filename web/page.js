@@ -3,7 +3,8 @@
 // libc++'s std::rotate in explorer.wasm (EXPLORER_ABI.md describes its
 // exports). Text from the query string or the inputs is only ever set as
 // textContent.
-import { ConsoleStdout, File, OpenFile, WASI } from "./vendor/browser_wasi_shim/index.js";
+import WASI from "./vendor/browser_wasi_shim/wasi.js";
+import { ConsoleStdout, File, OpenFile } from "./vendor/browser_wasi_shim/fs_mem.js";
 
 const loadTimeoutMs = 15000;
 const playIntervalMs = 800;
@@ -22,8 +23,9 @@ function alertUser(text) {
 }
 
 // The bytes of a .wasm file, or an error that says what went wrong; a
-// download that never ends is given up after a while. The request is the one
-// that the page's <link rel="preload" as="fetch" crossorigin> made ahead.
+// download that never ends is given up after a while. For rotate_demo.wasm
+// the request is the one that the page's <link rel="preload" as="fetch"
+// crossorigin> made ahead.
 async function fetchWasm(name) {
     const abort = new AbortController();
     const timer = setTimeout(() => abort.abort(), loadTimeoutMs);
@@ -789,6 +791,8 @@ if (typeof WebAssembly !== "object") {
     alertUser("This browser does not run WebAssembly, so neither the program nor the explorer can run here.");
     byId("output").textContent = "(the program did not run)";
 } else {
-    runProgram();
+    // The program runs first, and explorer.wasm is asked for only then, so
+    // that on a slow network the two downloads do not share the bandwidth.
+    await runProgram();
     startExplorer();
 }

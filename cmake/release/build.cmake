@@ -75,7 +75,7 @@ function(release_build_target target triple)
     file(GLOB compiler_file "${build_dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
     include("${compiler_file}")
     set(cached CMAKE_PROJECT_VERSION CMAKE_OBJCOPY CMAKE_OBJDUMP ROTATE_DEMO_EMULATOR
-        ROTATE_DEMO_WASM_OPT)
+        ROTATE_DEMO_WASM_OPT ROTATE_DEMO_NODE)
     foreach(name IN LISTS cached)
         unset(cache_${name})
     endforeach()

@@ -88,8 +88,9 @@ endfunction()
 # check_packages what made one target's bytes: the compiler and linker that
 # CMake found (CMAKE_CXX_COMPILER and CMAKE_LINKER), the libraries linked
 # into the program (c_library and cxx_library, asked of the compiler with
-# target_flags), for WebAssembly the optimiser, and the emulator that ran the
-# tests (cache_ROTATE_DEMO_WASM_OPT and cache_ROTATE_DEMO_EMULATOR).
+# target_flags), for WebAssembly the optimiser and the Node.js that ran it,
+# and the emulator that ran the tests (cache_ROTATE_DEMO_WASM_OPT,
+# cache_ROTATE_DEMO_NODE and cache_ROTATE_DEMO_EMULATOR).
 function(buildinfo_made_by triple format)
     run(c_library_file "${CMAKE_CXX_COMPILER}" ${target_flags} "-print-file-name=${c_library}")
     set(cxx_library_files "")
@@ -102,8 +103,14 @@ function(buildinfo_made_by triple format)
     # "<field>=<file>...": each field names the packages of its files.
     set(made_by "Compiler=${CMAKE_CXX_COMPILER}" "Linker=${CMAKE_LINKER}")
     if(format STREQUAL "WASM")
-        # wasm-opt rewrites the linked module, so its version is in the bytes.
-        list(APPEND made_by "Optimiser=${cache_ROTATE_DEMO_WASM_OPT}")
+        # wasm-opt rewrites the linked module, so its version is in the bytes:
+        # npm's binaryen, as npm ci installed it, and the Node.js that ran it.
+        cmake_path(SET lock NORMALIZE "${cache_ROTATE_DEMO_WASM_OPT}/../../../.package-lock.json")
+        file(READ "${lock}" installed)
+        string(JSON optimiser GET "${installed}" packages node_modules/binaryen version)
+        string(JSON integrity GET "${installed}" packages node_modules/binaryen integrity)
+        string(APPEND stanzas "Optimiser: binaryen@${optimiser} from npm, ${integrity}\n")
+        list(APPEND made_by "Optimiser-Runtime=${cache_ROTATE_DEMO_NODE}")
     endif()
     list(APPEND made_by
         "C-Library=${c_library_file}"

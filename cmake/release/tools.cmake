@@ -42,8 +42,9 @@ function(release_find_tools targets)
             need(compiler_found "${compiler_names}" "${compiler_package}")
             need(emulator_found "${emulator_names}" "${emulator_package}")
             if(target_system STREQUAL "WASI")
-                # cmake/WasmOpt.cmake rewrites the module after every link.
-                need(optimiser_found wasm-opt binaryen)
+                # cmake/WasmOpt.cmake rewrites the module after every link with
+                # the wasm-opt that npm installs as package-lock.json pins it.
+                need(npm_found npm npm)
             endif()
         endif()
     endforeach()
