@@ -608,24 +608,32 @@ try {
     }
 
     // 64 letters on a phone: with the player in view, the cells that Next
-    // changes and the controls are on screen together, uncovered.
+    // changes and the controls are on screen together, uncovered, and Next
+    // stays where it is under the learner's finger.
     const letters64 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
     for (const viewport of [{ width: 390, height: 844 }, { width: 320, height: 640 }]) {
         const { page } = await open(`?${new URLSearchParams({ text: letters64, middle: "16" })}`, viewport);
         await page.waitForSelector("#explorer-results:not([hidden])");
         await page.$eval("#player", (player) => player.scrollIntoView());
         const hidden = [];
-        for (let presses = 1; presses <= 40; presses++) {
+        let place = null;
+        // All but the last of its 80 steps, after which Next is off.
+        for (let presses = 1; presses < 80; presses++) {
             await page.click("#next-step");
-            const missing = await page.evaluate(() =>
-                [...document.querySelectorAll("#stage .target .character, #stage .source .character"), document.getElementById("next-step")]
+            const { top, missing } = await page.evaluate(() => ({
+                top: Math.round(document.getElementById("next-step").getBoundingClientRect().top),
+                missing: [...document.querySelectorAll("#stage .target .character, #stage .source .character"), document.getElementById("next-step")]
                     .filter((element) => {
                         const box = element.getBoundingClientRect();
                         const seen = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
                         return box.top < 0 || box.bottom > innerHeight || !(element === seen || element.contains(seen));
                     })
-                    .map((element) => element.id || element.closest(".cell").querySelector(".index").textContent)
-            );
+                    .map((element) => element.id || element.closest(".cell").querySelector(".index").textContent),
+            }));
+            if (place !== null && top !== place) {
+                hidden.push(`after ${presses}: Next moved from ${place} to ${top} px`);
+            }
+            place = top;
             if (missing.length) {
                 hidden.push(`after ${presses}: ${missing.join(", ")}`);
             }
@@ -872,10 +880,10 @@ try {
         const duration = await page.$eval("#stage .character", (cell) => getComputedStyle(cell).transitionDuration);
         await page.click("#next-step");
         await page.click("#next-step");
-        const running = await page.evaluate(() => document.getAnimations().length);
+        const running = await page.evaluate(() => document.getAnimations().filter((animation) => animation.effect.target.closest("#stage")).length);
         check(
             (duration === "0s") === (reducedMotion === "reduce") && (running === 0) === (reducedMotion === "reduce"),
-            `prefers-reduced-motion: ${reducedMotion}: transitions of ${duration}, ${running} running after a step`
+            `prefers-reduced-motion: ${reducedMotion}: transitions of ${duration}, ${running} running on the range's cells after a step`
         );
         await page.close();
     }

@@ -124,7 +124,7 @@ const methods = ["none", "left", "right", "swap_ranges", "cycles", "forward", "u
 // Calls the recorded std::rotate and its relatives in explorer.wasm on
 // these code points and reads back everything the page shows. The length is
 // checked before anything is written: the input buffer holds capacity code
-// points, and what lies after it is the record of the last run.
+// points, and more would overwrite what lies after it, such as the record.
 export function record(explorer, codePoints, middle, container, element) {
     const capacity = explorer.explorer_capacity();
     const stepCapacity = explorer.explorer_step_capacity();
