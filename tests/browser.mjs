@@ -770,6 +770,7 @@ try {
     const invisibles = [
         { text: "a b  c", middle: 2, names: ["␣"] },
         { text: "👍🏽é👨‍👩‍👧x", middle: 2, names: ["200D"] },
+        { text: "\u200Dab", middle: 1, names: ["200D"] },
         { text: "שלום עולם", middle: 4, names: ["␣"], rightToLeft: true },
     ];
     for (const { text, middle, names, rightToLeft } of invisibles) {
@@ -796,7 +797,18 @@ try {
                     (cell) => cell.textContent || getComputedStyle(cell, "::before").content.replace(/^none$/, "").replaceAll('"', "")
                 ),
                 lines: items.map((item) => item.querySelector(".step").textContent),
-                states: items.map((item) => [item.dataset.state, item.querySelector(".quoted").textContent]),
+                // What a state looks like: what its text draws, without
+                // the code points that draw nothing, and its names.
+                states: items.map((item) => {
+                    const look = (node) =>
+                        node.nodeType === Node.TEXT_NODE
+                            ? node.textContent.replace(/[\p{Default_Ignorable_Code_Point}\p{Cf}\p{Mn}\p{Me}]/gu, "")
+                            : node.classList.contains("visually-hidden")
+                              ? ""
+                              : getComputedStyle(node, "::before").content.replace(/^none$/, "").replaceAll('"', "") +
+                                Array.from(node.childNodes, look).join("");
+                    return [item.dataset.state, look(item.querySelector(".quoted"))];
+                }),
                 leftToRight: order.every(Boolean),
                 note: !document.getElementById("rtl-note").hidden,
             };
