@@ -56,33 +56,58 @@ function expectedSteps(method, n, m) {
     return { none: 0, left: n + 1, right: n + 1, cycles: n + gcd(m, n - m), swap_ranges: m, forward: n - gcd(m, n - m) }[method];
 }
 
+// A value as a step line's text has it: " space " for a space (which the
+// style sheet draws as ␣), U+ and its number for a code point that shows
+// nothing, else the code point.
+const shownValue = String.raw`'( space |U\+[0-9A-F]{4,6}|[\s\S])'`;
+const decoded = (shown) => (shown === " space " ? " " : /^U\+[0-9A-F]{4,6}$/.test(shown) ? String.fromCodePoint(parseInt(shown.slice(2), 16)) : shown);
+const stepLines = [
+    [new RegExp(String.raw`^one\[(\d+)\] = one\[(\d+)\] \(${shownValue}\)$`, "u"), "write"],
+    [new RegExp(String.raw`^one\[(\d+)\] = tmp \(${shownValue}\)$`, "u"), "from temporary"],
+    [new RegExp(String.raw`^tmp = one\[(\d+)\] \(${shownValue}\)$`, "u"), "into temporary"],
+    [new RegExp(String.raw`^swap\(one\[(\d+)\], one\[(\d+)\]\) \(${shownValue}, ${shownValue}\)$`, "u"), "swap"],
+];
+
 // Replays the page's step lines, as a learner reads them, on the text: the
-// states they pass through, or what line did not parse or wrote another value.
+// states they pass through, or what line did not parse or named another
+// value than it moved.
 function replay(characters, lines) {
     const range = characters.slice();
     let temporary;
     const states = [];
     for (const line of lines) {
-        let match;
-        if ((match = /^one\[(\d+)\] = one\[(\d+)\] \('([\s\S])'\)$/u.exec(line))) {
-            range[match[1]] = range[match[2]];
-        } else if ((match = /^one\[(\d+)\] = tmp \('([\s\S])'\)$/u.exec(line))) {
-            range[match[1]] = temporary;
-        } else if ((match = /^tmp = one\[(\d+)\] \('([\s\S])'\)$/u.exec(line))) {
-            temporary = range[match[1]];
-        } else if ((match = /^swap\(one\[(\d+)\], one\[(\d+)\]\)$/u.exec(line))) {
-            [range[match[1]], range[match[2]]] = [range[match[2]], range[match[1]]];
-        } else {
+        const [match, kind] = stepLines.map(([pattern, name]) => [pattern.exec(line), name]).find(([found]) => found) ?? [];
+        if (!match) {
             return { states, fault: `${JSON.stringify(line)} is no step` };
         }
-        const written = line.startsWith("tmp") ? temporary : line.startsWith("swap") ? null : range[match[1]];
-        if (written !== null && written !== match.at(-1)) {
-            return { states, fault: `${JSON.stringify(line)} names another value than it writes` };
+        let named;
+        let moved;
+        if (kind === "write") {
+            range[match[1]] = range[match[2]];
+            [named, moved] = [[match[3]], [range[match[1]]]];
+        } else if (kind === "from temporary") {
+            range[match[1]] = temporary;
+            [named, moved] = [[match[2]], [temporary]];
+        } else if (kind === "into temporary") {
+            temporary = range[match[1]];
+            [named, moved] = [[match[2]], [temporary]];
+        } else {
+            [named, moved] = [[match[3], match[4]], [range[match[1]], range[match[2]]]];
+            [range[match[1]], range[match[2]]] = [range[match[2]], range[match[1]]];
+        }
+        if (named.map(decoded).join("\u0000") !== moved.join("\u0000")) {
+            return { states, fault: `${JSON.stringify(line)} names another value than it moves` };
         }
         states.push(range.join(""));
     }
     return { states };
 }
+
+// The corrections beside each field, by field.
+const messageBoxes = { text: "text-message", middle: "middle-message", choice: "choice-message", speed: "speed-message" };
+const messagesOf = (page) =>
+    page.evaluate((boxes) => Object.fromEntries(Object.entries(boxes).map(([field, id]) => [field, document.getElementById(id).textContent])), messageBoxes);
+const allMessages = async (page) => Object.values(await messagesOf(page)).join("");
 
 // explorer.wasm itself, under Node.js's WASI: the states it records and the
 // method it reports, for comparing with what the page shows.
@@ -256,7 +281,7 @@ try {
                     if (/\b1 (swaps|writes|moves|cycles|steps|copies)\b/.test(await page.textContent("#explorer-results"))) {
                         faults.push("a plural after 1");
                     }
-                    if ((await page.textContent("#explorer-error")) !== "" || (await page.textContent("#explorer-message")) !== (characters.length ? "" : "The range is empty: first, middle and last are one position, and std::rotate does nothing.")) {
+                    if ((await page.textContent("#explorer-error")) !== "" || (await allMessages(page)) !== (characters.length ? "" : "The range is empty: first, middle and last are one position, and std::rotate does nothing.")) {
                         faults.push("a message or an error");
                     }
                     check(faults.length === 0, `${query}: ${expected}, recorded steps: ${shown.states.length}, ending at the rotation${faults.length ? `: ${faults.join("; ")}` : ""}`);
@@ -324,7 +349,7 @@ try {
             const inner = element.querySelector("bdi");
             return { text: inner?.textContent, whiteSpace: inner ? getComputedStyle(inner).whiteSpace : "" };
         });
-        check(copied.text === "   cd שלוםab", `rotate_copy's text is isolated in a <bdi>: ${JSON.stringify(copied.text)}`);
+        check(copied.text === " space  space  space cd space שלוםab", `rotate_copy's text is isolated in a <bdi>, each space named: ${JSON.stringify(copied.text)}`);
         check(["pre", "pre-wrap", "break-spaces"].includes(copied.whiteSpace), `runs of spaces are kept (white-space: ${copied.whiteSpace})`);
         await page.close();
     }
@@ -366,30 +391,49 @@ try {
     }
 
     // Input that is out of range, empty or too long gets a message, never a
-    // broken page; what the learner did not give is blamed on no one.
+    // broken page; what the learner did not give is blamed on no one. Each
+    // message stands right under the field it explains, which names it as
+    // its description.
     const refusals = [
-        { query: "?text=abc&middle=9", message: "9 is outside, so it is 3", after: "abc" },
-        { query: "?text=abc&middle=-1", message: "-1 is outside, so it is 0", after: "abc" },
-        { query: "?text=abc&middle=99999999999999999999", message: "is outside, so it is 3", after: "abc" },
-        { query: "?text=abc&middle=two", message: "whole number", after: "abc" },
-        { query: "?text=abc&middle=1.5", message: "whole number", after: "abc" },
+        { query: "?text=abc&middle=9", field: "middle", message: "9 is outside, so it is 3", after: "abc" },
+        { query: "?text=abc&middle=-1", field: "middle", message: "-1 is outside, so it is 0", after: "abc" },
+        { query: "?text=abc&middle=99999999999999999999", field: "middle", message: "is outside, so it is 3", after: "abc" },
+        { query: "?text=abc&middle=two", field: "middle", message: "whole number", after: "abc" },
+        { query: "?text=abc&middle=1.5", field: "middle", message: "whole number", after: "abc" },
         { query: "?text=abc", message: "", after: "abc" },
         { query: "?text=abcdefg&middle=03", message: "", after: "defgabc" },
         { query: "?text=abcdefg&middle=%2B3", message: "", after: "defgabc" },
         { query: "?text=abcdefg&middle=3.0", message: "", after: "defgabc" },
-        { query: "?text=abc&container=deque", message: "container must be vector, list or forward_list", after: "abc" },
-        { query: "?text=ab%0Acd&middle=2", message: "1 line break", after: "cdab", field: "abcd" },
-        { query: "?text=&middle=0", message: "empty", after: "" },
-        { query: `?text=${"x".repeat(70)}y&middle=1`, message: "first 64", after: "x".repeat(64) },
+        { query: "?text=abc&container=deque", field: "choice", message: "container must be vector, list or forward_list", after: "abc" },
+        { query: "?text=abc&speed=fast", field: "speed", message: "speed, in steps a second, must be 0.5, 1, 2, 5 or 10; it is 1 here.", after: "abc" },
+        { query: "?text=ab%0Acd&middle=2", field: "text", message: "1 line break", after: "cdab", holds: "abcd" },
+        { query: "?text=&middle=0", field: "text", message: "empty", after: "" },
+        { query: `?text=${"x".repeat(70)}y&middle=1`, field: "text", message: "first 64", after: "x".repeat(64) },
     ];
-    for (const { query, message, after, field } of refusals) {
+    const besideField = { text: "#text", middle: "#middle", choice: "#container", speed: "#speed" };
+    for (const { query, field, message, after, holds } of refusals) {
         const { page, problems } = await open(query);
         await page.waitForSelector("#explorer-results:not([hidden])");
-        const said = await page.textContent("#explorer-message");
-        check(message === "" ? said === "" : said.includes(message), `${query}: says ${JSON.stringify(said)}`);
-        check((await afterText(page)) === after, `${query}: shows ${JSON.stringify(after)}`);
+        const said = await messagesOf(page);
+        const elsewhere = Object.entries(said).filter(([where, text]) => where !== field && text !== "");
+        check(
+            (message === "" || said[field].includes(message)) && elsewhere.length === 0,
+            `${query}: says ${JSON.stringify(said)}`
+        );
         if (field !== undefined) {
-            check((await page.inputValue("#text")) === field, `${query}: the field holds ${JSON.stringify(field)}`);
+            const place = await page.evaluate(
+                ([control, box]) => {
+                    const input = document.querySelector(control);
+                    const gap = document.getElementById(box).getBoundingClientRect().top - input.getBoundingClientRect().bottom;
+                    return { gap, described: (input.getAttribute("aria-describedby") ?? "").split(" ").includes(box) };
+                },
+                [besideField[field], messageBoxes[field]]
+            );
+            check(place.described && place.gap >= 0 && place.gap < 60, `${query}: the message is under its field (${Math.round(place.gap)} px) and describes it: ${place.described}`);
+        }
+        check((await afterText(page)) === after, `${query}: shows ${JSON.stringify(after)}`);
+        if (holds !== undefined) {
+            check((await page.inputValue("#text")) === holds, `${query}: the field holds ${JSON.stringify(holds)}`);
         }
         check(problems.length === 0, `${query}: no script error`);
         await page.close();
@@ -414,10 +458,16 @@ try {
         await page.keyboard.press("ArrowLeft");
         await page.keyboard.press("ArrowLeft");
         check((await page.textContent("#middle-value")) === "3", "two presses of ArrowLeft take middle from 5 to 3");
-        check((await page.textContent("#explorer-message")) === "", "no message after typing a shorter text");
-        check(await tabTo("container-vector"), "Tab reaches the containers");
+        check((await allMessages(page)) === "", "no message after typing a shorter text");
+        check(await tabTo("container"), "Tab reaches the containers");
         await page.keyboard.press("ArrowDown");
-        check(new URL(page.url()).search === "?text=abcdefg&middle=3&container=list&element=char", `the address follows: ${page.url()}`);
+        check(new URL(page.url()).search === "?text=abcdefg&middle=3&container=list&element=char&speed=1", `the address follows: ${page.url()}`);
+        // The player comes right after the inputs: Play is a few Tabs away.
+        let tabs = 0;
+        for (; tabs < 10 && (await focused()) !== "play"; tabs++) {
+            await page.keyboard.press("Tab");
+        }
+        check(tabs <= 2, `from the containers, Play is ${tabs} Tabs away`);
         check(await tabTo("next-step"), "Tab reaches Next");
         await page.keyboard.press("Enter");
         await page.keyboard.press("Space");
@@ -449,7 +499,7 @@ try {
         await page.keyboard.type("Z");
         const caret = await page.$eval("#text", (input) => [input.value, input.selectionStart, input.selectionEnd]);
         check(caret[0] === full && caret[1] === 10 && caret[2] === 10, `typing at 64 code points keeps the text and the caret: ${JSON.stringify(caret)}`);
-        check((await page.textContent("#explorer-message")).includes("up to 64 code points"), "and says why");
+        check((await page.textContent("#text-message")).includes("up to 64 code points"), "and says why, under the text");
         check(problems.length === 0, `the keyboard path: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
         await page.close();
     }
@@ -463,7 +513,7 @@ try {
         const said = [];
         for (let presses = 0; presses < 6; presses++) {
             await page.keyboard.press("Backspace");
-            said.push(await page.textContent("#explorer-message"));
+            said.push(await allMessages(page));
         }
         check(said.every((text) => text === ""), `deleting characters gives no message: ${JSON.stringify(said)}`);
         check((await page.textContent("#middle-value")) === "4", "and the middle follows the end of the text");
@@ -534,10 +584,283 @@ try {
         await page.close();
     }
 
+    // The first view holds the program's output, the inputs and every cell
+    // they change, uncovered, at a desktop's size and a phone's.
+    for (const viewport of [{ width: 1280, height: 800 }, { width: 390, height: 844 }]) {
+        const { page } = await open("", viewport);
+        await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const outside = await page.evaluate(() => {
+            const parts = [
+                ...["#output", "#text", "#middle", "#container", "#element"].map((id) => [id, document.querySelector(id)]),
+                ...Array.from(document.querySelectorAll("#stage .cell"), (cell, index) => [`cell ${index}`, cell.querySelector(".character")]),
+            ];
+            return parts
+                .filter(([, element]) => {
+                    const box = element.getBoundingClientRect();
+                    const seen = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                    return box.top < 0 || box.bottom > innerHeight || box.right > innerWidth || !(element === seen || element.contains(seen));
+                })
+                .map(([name]) => name);
+        });
+        check(outside.length === 0, `the first view at ${viewport.width}x${viewport.height} holds the output, the inputs and the cells${outside.length ? `; not ${outside.join(", ")}` : ""}`);
+        await page.close();
+    }
+
+    // 64 letters on a phone: with the player in view, the cells that Next
+    // changes and the controls are on screen together, uncovered, and Next
+    // stays where it is under the learner's finger.
+    const letters64 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
+    for (const viewport of [{ width: 390, height: 844 }, { width: 320, height: 640 }]) {
+        const { page } = await open(`?${new URLSearchParams({ text: letters64, middle: "16" })}`, viewport);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await page.$eval("#player", (player) => player.scrollIntoView());
+        const hidden = [];
+        let place = null;
+        // All but the last of its 80 steps, after which Next is off.
+        for (let presses = 1; presses < 80; presses++) {
+            await page.click("#next-step");
+            const { top, missing } = await page.evaluate(() => ({
+                top: Math.round(document.getElementById("next-step").getBoundingClientRect().top),
+                missing: [...document.querySelectorAll("#stage .target .character, #stage .source .character"), document.getElementById("next-step")]
+                    .filter((element) => {
+                        const box = element.getBoundingClientRect();
+                        const seen = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+                        return box.top < 0 || box.bottom > innerHeight || !(element === seen || element.contains(seen));
+                    })
+                    .map((element) => element.id || element.closest(".cell").querySelector(".index").textContent),
+            }));
+            if (place !== null && top !== place) {
+                hidden.push(`after ${presses}: Next moved from ${place} to ${top} px`);
+            }
+            place = top;
+            if (missing.length) {
+                hidden.push(`after ${presses}: ${missing.join(", ")}`);
+            }
+        }
+        check(hidden.length === 0, `64 letters at ${viewport.width}x${viewport.height}: each step's cells and Next in view${hidden.length ? `; not ${hidden.slice(0, 3).join("; ")}` : ""}`);
+        if (viewport.width === 320) {
+            await page.screenshot({ path: join(screenshots, "replay-phone-64-in-view.png") });
+        }
+        await page.close();
+    }
+
+    // The player: what each control can do, from where it stands.
+    const controls = ["first-step", "previous-step", "play", "next-step", "last-step"];
+    const controlStates = [
+        { query: "?text=a&middle=1", click: [], off: ["first-step", "previous-step", "play", "next-step", "last-step"] },
+        { query: "?text=abc&middle=1", click: [], off: ["first-step", "previous-step"] },
+        { query: "?text=abc&middle=1", click: ["next-step"], off: [] },
+        { query: "?text=abc&middle=1", click: ["last-step"], off: ["next-step", "last-step"] },
+        { query: "?text=abc&middle=1", click: ["last-step", "first-step"], off: ["first-step", "previous-step"] },
+    ];
+    for (const { query, click, off } of controlStates) {
+        const { page } = await open(query);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        for (const id of click) {
+            await page.click(`#${id}`);
+        }
+        const disabled = await page.$$eval(controls.map((id) => `#${id}`).join(", "), (buttons) => buttons.filter((b) => b.disabled).map((b) => b.id));
+        check(JSON.stringify(disabled) === JSON.stringify(off), `${query} after ${click.join(", ") || "loading"}: disabled ${JSON.stringify(disabled)}`);
+        await page.close();
+    }
+
+    // Next until the end, by keyboard: the focus stays on a control.
+    {
+        const { page } = await open("?text=abc&middle=1");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await page.focus("#next-step");
+        for (let presses = 0; presses < 4; presses++) {
+            await page.keyboard.press("Enter");
+        }
+        const focus = await page.evaluate(() => document.activeElement.id);
+        check(focus === "previous-step", `Next pressed to the end leaves the focus on ${JSON.stringify(focus)}`);
+        await page.close();
+    }
+
+    // Play: one name for what it does, no pressed state, the speed that the
+    // address gives, and one polite announcement when it stops, none at each
+    // tick.
+    {
+        const { page } = await open("?text=helloworld&middle=5&speed=10");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        check((await page.inputValue("#speed")) === "10", "?speed=10 sets the speed");
+        const announced = [];
+        await page.exposeFunction("heard", (text) => announced.push(text));
+        await page.evaluate(() =>
+            new MutationObserver(() => globalThis.heard(document.getElementById("announcer").textContent)).observe(document.getElementById("announcer"), {
+                childList: true,
+                characterData: true,
+                subtree: true,
+            })
+        );
+        await page.click("#play");
+        const playing = await page.$eval("#play", (button) => ({ name: button.textContent, pressed: button.getAttribute("aria-pressed") }));
+        await page.waitForTimeout(1500);
+        const line = await page.textContent("#step-line");
+        check(playing.name === "Pause" && playing.pressed === null, `while playing the button is ${JSON.stringify(playing)}`);
+        check(line.startsWith("Step 5 of 5"), `at 10 steps a second, 5 steps are played within 1.5 s: ${JSON.stringify(line)}`);
+        check(
+            announced.length === 1 && announced[0] === "Played to the end. Step 5 of 5: swap(one[4], one[9]) ('o', 'd'). The range is now “worldhello”.",
+            `Play announces once, at the end: ${JSON.stringify(announced)}`
+        );
+        await page.selectOption("#speed", "2");
+        check(new URL(page.url()).searchParams.get("speed") === "2", `the address follows the speed: ${page.url()}`);
+        await page.close();
+    }
+
+    // What a step says: its values and the state it leaves, in the one
+    // polite live region; the cells say their index, element, group and
+    // mark in words, and the groups differ in shape as well as colour.
+    {
+        const { page } = await open("?text=helloworld&middle=5");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await page.click("#next-step");
+        const said = await page.textContent("#announcer");
+        check(said === "Step 1 of 5: swap(one[0], one[5]) ('h', 'w'). The range is now “wellohorld”.", `Next announces ${JSON.stringify(said)}`);
+        const regions = await page.$$eval("[aria-live], [role=status], [role=log], [role=timer], [role=marquee], output", (found) => found.map((element) => element.id));
+        check(JSON.stringify(regions) === JSON.stringify(["announcer"]), `one live region: ${JSON.stringify(regions)}`);
+        const cell = await page.$eval("#stage .cell", (first) => first.innerText);
+        const spoken = await page.$eval("#stage .cell .visually-hidden", (first) => first.textContent);
+        check(spoken === "index 0: w, from [middle, last), swapped", `cell 0 reads ${JSON.stringify(spoken)} (${JSON.stringify(cell)})`);
+        const shapes = await page.$$eval("#stage .group-a .character, #stage .group-b .character", (boxes) => new Set(boxes.map((box) => getComputedStyle(box).borderRadius)).size);
+        check(shapes === 2, `the groups' cells have ${shapes} shapes`);
+        await page.close();
+    }
+
+    // Another container or element mid-replay keeps the player as far
+    // through the steps, and says so.
+    {
+        const { page } = await open("?text=helloworld&middle=3");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        for (let presses = 0; presses < 4; presses++) {
+            await page.click("#next-step");
+        }
+        await page.selectOption("#container", "list");
+        const line = await page.textContent("#step-line");
+        const said = await page.textContent("#announcer");
+        check(line.startsWith("Step 3 of 9:") && said.startsWith("The player kept its place"), `4 of 11 steps, then list: ${JSON.stringify(line)}, ${JSON.stringify(said)}`);
+        await page.close();
+    }
+
+    // The temporary stands apart from the range, its name above it and not
+    // in the row of indices.
+    {
+        const { page } = await open("?text=abcdefgh&middle=3");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await page.click("#last-step");
+        const apart = await page.evaluate(() => {
+            const last = document.querySelector("#stage .cell:last-child .character").getBoundingClientRect();
+            const temporary = document.querySelector("#temporary .character").getBoundingClientRect();
+            const label = document.getElementById("temporary-label");
+            return {
+                gap: temporary.top >= last.bottom ? Infinity : temporary.left - last.right,
+                label: label.textContent,
+                labelAbove: label.getBoundingClientRect().bottom <= temporary.top,
+                indices: Array.from(document.querySelectorAll(".cell .index"), (index) => index.textContent).filter((text) => /tmp/.test(text)).length,
+            };
+        });
+        check(apart.gap >= 32 && apart.label.includes("tmp") && apart.labelAbove && apart.indices === 0, `the temporary stands apart: ${JSON.stringify(apart)}`);
+        await page.close();
+    }
+
+    // Code points that show nothing get a name, in the cells, the steps and
+    // the states, so that distinct states look distinct; right-to-left text
+    // is said, and its states run as the cells do.
+    const invisibles = [
+        { text: "a b  c", middle: 2, names: ["␣"] },
+        { text: "👍🏽é👨‍👩‍👧x", middle: 2, names: ["200D"] },
+        { text: "\u200Dab", middle: 1, names: ["200D"] },
+        { text: "שלום עולם", middle: 4, names: ["␣"], rightToLeft: true },
+    ];
+    for (const { text, middle, names, rightToLeft } of invisibles) {
+        const query = `?${new URLSearchParams({ text, middle: String(middle) })}`;
+        const { page } = await open(query);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const shown = await page.evaluate((measured) => {
+            const items = Array.from(document.querySelectorAll("#steps li"));
+            const order = items.filter(() => measured).map((item) => {
+                const nodes = Array.from(item.querySelector(".quoted .text").childNodes).filter((node) => node.textContent);
+                const place = (node, at) => {
+                    const range = document.createRange();
+                    const inner = node.nodeType === Node.TEXT_NODE ? node : node.firstChild;
+                    range.setStart(inner, at);
+                    range.setEnd(inner, at + 1);
+                    return range.getBoundingClientRect().left;
+                };
+                const lastNode = nodes.at(-1);
+                return place(nodes[0], 0) < place(lastNode, lastNode.textContent.length - 1);
+            });
+            return {
+                cells: Array.from(
+                    document.querySelectorAll("#stage .character"),
+                    (cell) => cell.textContent || getComputedStyle(cell, "::before").content.replace(/^none$/, "").replaceAll('"', "")
+                ),
+                lines: items.map((item) => item.querySelector(".step").textContent),
+                // What a state looks like: what its text draws, without
+                // the code points that draw nothing, and its names.
+                states: items.map((item) => {
+                    const look = (node) =>
+                        node.nodeType === Node.TEXT_NODE
+                            ? node.textContent.replace(/[\p{Default_Ignorable_Code_Point}\p{Cf}\p{Mn}\p{Me}]/gu, "")
+                            : node.classList.contains("visually-hidden")
+                              ? ""
+                              : getComputedStyle(node, "::before").content.replace(/^none$/, "").replaceAll('"', "") +
+                                Array.from(node.childNodes, look).join("");
+                    return [item.dataset.state, look(item.querySelector(".quoted"))];
+                }),
+                leftToRight: order.every(Boolean),
+                note: !document.getElementById("rtl-note").hidden,
+            };
+        }, Boolean(rightToLeft));
+        const faults = [];
+        if (shown.cells.some((cell) => cell === "") || !names.every((name) => shown.cells.includes(name))) {
+            faults.push(`cells ${JSON.stringify(shown.cells)}`);
+        }
+        if (shown.lines.some((line) => line.includes("('')"))) {
+            faults.push("a step names no value");
+        }
+        const looks = new Map();
+        for (const [state, look] of shown.states) {
+            if (looks.has(look) && looks.get(look) !== state) {
+                faults.push(`${JSON.stringify(state)} and ${JSON.stringify(looks.get(look))} both look like ${look}`);
+            }
+            looks.set(look, state);
+        }
+        if (shown.note !== Boolean(rightToLeft) || !shown.leftToRight) {
+            faults.push(`the note is ${shown.note ? "shown" : "not shown"}; states run from index 0 on the left: ${shown.leftToRight}`);
+        }
+        check(faults.length === 0, `${query}: every code point visible, distinct states distinct${faults.length ? `: ${faults.join("; ")}` : ""}`);
+        await page.close();
+    }
+
+    // The page checks a text's length before it writes into the module: 80
+    // code points leave the module's memory as it was, with a plain error.
+    {
+        const { page } = await open();
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const outcome = await page.evaluate(async () => {
+            const { loadExplorer, record } = await import(new URL("page.js", location.href).href);
+            const explorer = await loadExplorer();
+            record(explorer, Array.from("helloworld", (c) => c.codePointAt(0)), 5, "vector", "char");
+            const before = new Uint8Array(explorer.memory.buffer).slice();
+            let error = "";
+            try {
+                record(explorer, new Array(80).fill(0x78), 1, "vector", "char");
+            } catch (thrown) {
+                error = thrown.message;
+            }
+            const after = new Uint8Array(explorer.memory.buffer);
+            return { error, changed: before.filter((byte, index) => byte !== after[index]).length };
+        });
+        check(outcome.changed === 0 && outcome.error.includes("up to 64 code points"), `80 code points: ${JSON.stringify(outcome)}`);
+        await page.close();
+    }
+
     // axe-core at three widths, on the first view, an explorer query and
     // mid-replay: no violation and nothing left for review.
     for (const viewport of [{ width: 1280, height: 900 }, { width: 390, height: 844 }, { width: 320, height: 640 }]) {
-        for (const [name, query, steps] of [["first view", "", 0], ["a query", "?text=abcdefg&middle=3&container=list&element=class", 0], ["mid-replay", "?text=helloworld&middle=3", 4]]) {
+        for (const [name, query, steps] of [["first view", "", 0], ["a query", "?text=abcdefg&middle=3&container=list&element=class", 0], ["mid-replay", "?text=helloworld&middle=3", 4], ["right to left, mid-replay", `?${new URLSearchParams({ text: "שלום עולם", middle: "4" })}`, 3]]) {
             const { page } = await open(query, viewport);
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             await page.waitForSelector("#explorer-results:not([hidden])");
@@ -560,13 +883,20 @@ try {
     }
 
     // The player animates its cells only for those who have not asked for
-    // reduced motion.
+    // reduced motion: the step that writes one[0] = one[3] changes cell 0's
+    // group, and with it its colour, in place.
     for (const reducedMotion of ["reduce", "no-preference"]) {
         const { page } = await open("?text=helloworld&middle=3");
         await page.emulateMedia({ reducedMotion });
         await page.waitForSelector("#explorer-results:not([hidden])");
         const duration = await page.$eval("#stage .character", (cell) => getComputedStyle(cell).transitionDuration);
-        check((duration === "0s") === (reducedMotion === "reduce"), `prefers-reduced-motion: ${reducedMotion}: transitions of ${duration}`);
+        await page.click("#next-step");
+        await page.click("#next-step");
+        const running = await page.evaluate(() => document.getAnimations().filter((animation) => animation.effect.target.closest("#stage")).length);
+        check(
+            (duration === "0s") === (reducedMotion === "reduce") && (running === 0) === (reducedMotion === "reduce"),
+            `prefers-reduced-motion: ${reducedMotion}: transitions of ${duration}, ${running} running on the range's cells after a step`
+        );
         await page.close();
     }
 
@@ -585,17 +915,56 @@ try {
         await page.close();
     }
 
-    // A .wasm file that does not load is said plainly, and nothing waits for ever.
-    for (const missing of ["rotate_demo.wasm", "explorer.wasm"]) {
-        const { page } = await open("", undefined, (newPage) =>
-            newPage.route(`**/${missing}`, (route) => route.fulfill({ status: 404, body: "" }))
-        );
-        await page.waitForFunction(() => document.getElementById("alert").textContent !== "", null, { timeout: 20000 });
-        const alert = await page.textContent("#alert");
-        check(alert.includes(`${missing} could not be loaded`), `without ${missing} the alert says ${JSON.stringify(alert)}`);
-        if (missing === "rotate_demo.wasm") {
-            check((await page.textContent("#output")) !== "running…", "the output does not stay at running");
+    // A .wasm file that does not load, or does not compile, is said plainly
+    // where it matters, and nothing waits for ever: the program's box no
+    // longer says it is on its way, and the explorer's fields are switched
+    // off, with the reason beside them, while the program runs on. A
+    // download that never answers is given up after the time the page
+    // allows, here shortened to 2 s.
+    const garbage = Buffer.from("\0asm\x01\0\0\0 not a module");
+    const brokenFiles = [
+        { file: "rotate_demo.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "rotate_demo.wasm could not be loaded" },
+        { file: "rotate_demo.wasm", answer: () => {}, says: "rotate_demo.wasm did not arrive within 2 seconds" },
+        { file: "explorer.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "explorer.wasm could not be loaded" },
+        { file: "explorer.wasm", answer: () => {}, says: "explorer.wasm did not arrive within 2 seconds" },
+        {
+            file: "explorer.wasm",
+            answer: (route) => route.fulfill({ status: 200, contentType: "application/wasm", body: garbage }),
+            says: "this browser cannot compile it: the file is damaged",
+        },
+    ];
+    for (const { file, answer, says } of brokenFiles) {
+        const { page } = await open("", undefined, async (newPage) => {
+            await newPage.addInitScript(() => {
+                globalThis.rotateDemoLoadTimeoutMs = 2000;
+            });
+            await newPage.route(`**/${file}`, answer);
+        });
+        const box = file === "explorer.wasm" ? "#explorer-error" : "#alert";
+        const started = Date.now();
+        const said = await page
+            .waitForFunction((id) => document.querySelector(id).textContent, box, { timeout: 10000 })
+            .then((text) => text.jsonValue(), () => "(nothing within 10 s)");
+        const faults = [];
+        if (!said.includes(says)) {
+            faults.push(`${box} says ${JSON.stringify(said)}`);
         }
+        if (file === "rotate_demo.wasm") {
+            const output = await page.textContent("#output");
+            if (output !== "(the program did not run)") {
+                faults.push(`the output says ${JSON.stringify(output)}`);
+            }
+        } else {
+            await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
+            if ((await page.getAttribute("#output", "data-exit-status")) !== "0") {
+                faults.push("the program did not run");
+            }
+            const live = await page.$$eval("#explorer input, #explorer select, #speed", (controls) => controls.filter((c) => !c.disabled).map((c) => c.id));
+            if (live.length > 0) {
+                faults.push(`${live.join(", ")} still enabled`);
+            }
+        }
+        check(faults.length === 0, `${file}, ${says}, in ${((Date.now() - started) / 1000).toFixed(1)} s${faults.length ? `: ${faults.join("; ")}` : ""}`);
         await page.close();
     }
 

@@ -6,9 +6,12 @@
 import WASI from "./vendor/browser_wasi_shim/wasi.js";
 import { ConsoleStdout, File, OpenFile } from "./vendor/browser_wasi_shim/fs_mem.js";
 
-const loadTimeoutMs = 15000;
-const playIntervalMs = 800;
+// The browser test shortens the wait for a download that never ends.
+const loadTimeoutMs = globalThis.rotateDemoLoadTimeoutMs ?? 15000;
 const defaultMiddle = 5;
+// Steps a second, as the speed menu and ?speed= name them.
+const speeds = ["0.5", "1", "2", "5", "10"];
+const defaultSpeed = "1";
 
 const containers = ["vector", "list", "forward_list"];
 const elements = ["char", "class"];
@@ -92,7 +95,7 @@ async function runProgram() {
     }
 }
 
-async function loadExplorer() {
+export async function loadExplorer() {
     const { wasi } = wasiWithStreams();
     const { instance } = await WebAssembly.instantiate(await fetchWasm("explorer.wasm"), {
         wasi_snapshot_preview1: wasi.wasiImport,
@@ -121,12 +124,17 @@ const recordFields = [
 const methods = ["none", "left", "right", "swap_ranges", "cycles", "forward", "unrecognised"];
 
 // Calls the recorded std::rotate and its relatives in explorer.wasm on
-// these code points and reads back everything the page shows.
-function record(explorer, codePoints, middle, container, element) {
+// these code points and reads back everything the page shows. The length is
+// checked before anything is written: the input buffer holds capacity code
+// points, and more would overwrite what lies after it, such as the record.
+export function record(explorer, codePoints, middle, container, element) {
     const capacity = explorer.explorer_capacity();
     const stepCapacity = explorer.explorer_step_capacity();
+    if (codePoints.length > capacity) {
+        throw new Error(`the explorer takes up to ${capacity} code points, and was given ${codePoints.length}`);
+    }
     const memory = () => explorer.memory.buffer;
-    new Uint32Array(memory(), explorer.explorer_input(), codePoints.length).set(codePoints);
+    new Uint32Array(memory(), explorer.explorer_input(), capacity).set(codePoints);
     const status = explorer.explorer_run(
         codePoints.length,
         middle,
@@ -172,14 +180,63 @@ function plural(count, one, many = `${one}s`) {
     return `${count} ${count === 1 ? one : many}`;
 }
 
+// Code points that show nothing, or look like another, get a visible name:
+// a space is drawn as ␣ (U+2423, which the usual fonts have) by the style
+// sheet and is called "space" in words, and the rest are named U+ and their
+// number, ␣ itself included, so that ␣ always means a space. Distinct texts
+// then look distinct.
+const unseen = /[\p{White_Space}\p{Default_Ignorable_Code_Point}\p{Cc}\p{Cf}\p{Mn}\p{Me}\p{Co}\p{Cn}\u2423]/u;
+const codeName = (character) => `U+${character.codePointAt(0).toString(16).toUpperCase().padStart(4, "0")}`;
+function visibleName(character) {
+    if (character === " ") {
+        return "space";
+    }
+    return unseen.test(character) ? codeName(character) : null;
+}
+
+// The text as nodes: runs of plain text, and each named code point in a
+// box of its own.
+function shownText(text) {
+    const nodes = [];
+    let plain = "";
+    for (const character of text) {
+        const name = visibleName(character);
+        if (name === null) {
+            plain += character;
+            continue;
+        }
+        if (plain) {
+            nodes.push(plain);
+            plain = "";
+        }
+        const box = document.createElement("span");
+        box.className = name === "space" ? "named space" : "named";
+        if (name === "space") {
+            const word = document.createElement("span");
+            word.className = "visually-hidden";
+            word.textContent = " space ";
+            box.append(word);
+        } else {
+            box.textContent = name;
+        }
+        nodes.push(box);
+    }
+    if (plain) {
+        nodes.push(plain);
+    }
+    return nodes;
+}
+
 // Text from the learner, inside quotes: isolated, so that right-to-left text
-// keeps its order and cannot reorder the sentence around it.
-function quoted(text) {
+// keeps its order and cannot reorder the sentence around it. A state of the
+// range is shown in the range's order instead, index 0 on the left, as the
+// cells are.
+function quoted(text, inRangeOrder = false) {
     const span = document.createElement("span");
     span.className = "quoted";
     const inner = document.createElement("bdi");
-    inner.className = "text";
-    inner.textContent = text;
+    inner.className = inRangeOrder ? "text in-range-order" : "text";
+    inner.append(...shownText(text));
     span.append("“", inner, "”");
     return span;
 }
@@ -197,12 +254,13 @@ function code(text) {
 function characterLiteral(character) {
     const element = document.createElement("code");
     const inner = document.createElement("bdi");
-    inner.textContent = character;
+    inner.append(...shownText(character));
     element.append("'", inner, "'");
     return element;
 }
 
-// One step as the program would write it, e.g. one[2] = tmp ('d').
+// One step as the program would write it, e.g. one[2] = tmp ('d'); a swap
+// names the two values it exchanged, read from the state it left.
 function stepParts(step) {
     switch (step.kind) {
         case 0:
@@ -212,7 +270,14 @@ function stepParts(step) {
         case 2:
             return [code(`tmp = one[${step.source}]`), " (", characterLiteral(step.value), ")"];
         case 3:
-            return [code(`swap(one[${step.target}], one[${step.source}])`)];
+            return [
+                code(`swap(one[${step.target}], one[${step.source}])`),
+                " (",
+                characterLiteral(step.state[step.source]),
+                ", ",
+                characterLiteral(step.state[step.target]),
+                ")",
+            ];
         default:
             return [`an unknown step (kind ${step.kind})`];
     }
@@ -325,32 +390,83 @@ function countSentence(run, length) {
     return parts.join(" ");
 }
 
-// One cell per code point; last is one past the end, so it gets an empty
-// cell of its own. Each cell is coloured by the group its element came from.
-function makeCell(character, index, mark, group) {
-    const cell = document.createElement("div");
-    cell.className = `cell${group ? ` ${group}` : ""}`;
-    const characterBox = document.createElement("span");
-    characterBox.className = "character";
-    characterBox.textContent = character;
-    const number = document.createElement("span");
-    number.className = "index";
-    number.textContent = index;
-    const markBox = document.createElement("span");
-    markBox.className = "mark";
-    markBox.textContent = mark;
-    cell.append(characterBox, number, markBox);
+// Texts at least this long get smaller cells, without the words under
+// them, so that 64 of them and the player's controls fit a phone's screen
+// together; the outlines and the step line still say what a step did.
+const compactFrom = 17;
+
+const groupWords = { "group-a": "from [first, middle)", "group-b": "from [middle, last)" };
+
+// One cell per code point, made once for each run and changed in place as
+// the player moves, so that a step changes only what it changes and its
+// transition can run. Each cell shows the group its element came from by
+// colour and by shape, and says it in words to a screen reader.
+function makeCell() {
+    const cell = document.createElement("li");
+    cell.className = "cell";
+    for (const name of ["character", "index", "mark"]) {
+        const part = document.createElement("span");
+        part.className = name;
+        part.setAttribute("aria-hidden", "true");
+        cell.append(part);
+    }
+    const spoken = document.createElement("span");
+    spoken.className = "visually-hidden";
+    cell.append(spoken);
     return cell;
 }
 
-function showCells(box, characters, marks, groups) {
-    box.replaceChildren();
-    characters.forEach((character, index) =>
-        box.append(makeCell(character, String(index), marks.get(index) ?? "", groups[index]))
+function cellsFor(box, count) {
+    while (box.children.length > count) {
+        box.lastElementChild.remove();
+    }
+    while (box.children.length < count) {
+        box.append(makeCell());
+    }
+    return box.children;
+}
+
+function setText(element, text) {
+    if (element.textContent !== text) {
+        element.textContent = text;
+    }
+}
+
+// A mark is "written", "swapped" or "from here" on the player's cells, and
+// first, middle, last or result before and after; index is "" for the
+// temporary, whose label stands outside its cell.
+function setCell(cell, { character, index, mark = "", group = "", pastEnd = false }) {
+    const [characterBox, indexBox, markBox, spoken] = cell.children;
+    const name = character === "" ? null : visibleName(character);
+    setText(characterBox, name === null ? character : name === "space" ? "" : name.replace(/^U\+/, ""));
+    characterBox.classList.toggle("named", name !== null && name !== "space");
+    characterBox.classList.toggle("space", name === "space");
+    setText(indexBox, index);
+    setText(markBox, mark);
+    const kind = mark === "from here" ? "source" : mark === "written" || mark === "swapped" ? "target" : "";
+    const className = ["cell", group, kind, pastEnd ? "past-end" : ""].filter(Boolean).join(" ");
+    if (cell.className !== className) {
+        cell.className = className;
+    }
+    const what = pastEnd ? "one past the end" : character === "" ? "empty" : (name ?? character);
+    setText(
+        spoken,
+        `${index === "" ? "" : `index ${index}: `}${what}${group ? `, ${groupWords[group]}` : ""}${mark ? `, ${mark}` : ""}`
     );
-    const end = makeCell("", String(characters.length), marks.get(characters.length) ?? "", "");
-    end.classList.add("past-end");
-    box.append(end);
+}
+
+function showCells(box, characters, marks, groups) {
+    const cells = cellsFor(box, characters.length + 1);
+    characters.forEach((character, index) =>
+        setCell(cells[index], { character, index: String(index), mark: marks.get(index) ?? "", group: groups[index] })
+    );
+    setCell(cells[characters.length], {
+        character: "",
+        index: String(characters.length),
+        mark: marks.get(characters.length) ?? "",
+        pastEnd: true,
+    });
+    box.classList.toggle("compact", characters.length >= compactFrom);
 }
 
 function marksFor(pairs) {
@@ -363,30 +479,51 @@ function marksFor(pairs) {
 
 const groupOf = (origin, middle) => (origin === null ? "" : origin < middle ? "group-a" : "group-b");
 
+// Letters of the scripts written right to left (Hebrew, Arabic and the
+// others of Unicode's right-to-left blocks).
+const rightToLeft = /(?=\p{L})[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF\u{10800}-\u{10FFF}\u{1E800}-\u{1EFFF}]/u;
+
+// The text as a screen reader is told it, invisible code points named.
+const namedText = (characters) =>
+    characters.map((character) => (character === " " ? " space " : (visibleName(character) ?? character))).join("");
+
 // The query string's middle: a whole number written any ordinary way (03,
 // +3, 3.0), clamped into [0, last] when it lies outside, with a message.
 function parseMiddle(raw, last, messages) {
     const trimmed = raw.trim();
     const value = /^[+-]?(\d+(\.\d*)?|\.\d+)$/.test(trimmed) ? Number(trimmed) : Number.NaN;
     if (!Number.isInteger(value)) {
-        messages.push(`middle must be a whole number from 0 to ${last}, and “${raw}” is not; it is ${Math.min(defaultMiddle, last)} here.`);
+        messages.middle.push(`middle must be a whole number from 0 to ${last}, and “${raw}” is not; it is ${Math.min(defaultMiddle, last)} here.`);
         return Math.min(defaultMiddle, last);
     }
     if (value < 0 || value > last) {
         const clamped = value < 0 ? 0 : last;
-        messages.push(`middle must lie in [first, last], from 0 to ${last} here; ${trimmed} is outside, so it is ${clamped}.`);
+        messages.middle.push(`middle must lie in [first, last], from 0 to ${last} here; ${trimmed} is outside, so it is ${clamped}.`);
         return clamped;
     }
     return value;
 }
 
-function parseChoice(raw, choices, name, messages) {
+function parseChoice(raw, choices, fallback, name, said) {
     if (raw === null || choices.includes(raw)) {
-        return raw ?? choices[0];
+        return raw ?? fallback;
     }
-    messages.push(`${name} must be ${choices.slice(0, -1).join(", ")} or ${choices.at(-1)}; it is ${choices[0]} here.`);
-    return choices[0];
+    said.push(`${name} must be ${choices.slice(0, -1).join(", ")} or ${choices.at(-1)}; it is ${fallback} here.`);
+    return fallback;
 }
+
+// Each message stands beside the field it explains.
+const noMessages = () => ({ text: [], middle: [], choice: [], speed: [] });
+const messageBoxes = { text: "text-message", middle: "middle-message", choice: "choice-message", speed: "speed-message" };
+
+// The controls that would do nothing at a place: where focus goes when the
+// control that has it is switched off.
+const stepButtons = [
+    ["first-step", (at) => at === 0, "last-step"],
+    ["previous-step", (at) => at === 0, "next-step"],
+    ["next-step", (at, total) => at === total, "previous-step"],
+    ["last-step", (at, total) => at === total, "first-step"],
+];
 
 class Explorer {
     constructor(exports) {
@@ -395,61 +532,108 @@ class Explorer {
         this.position = 0;
         this.timer = null;
         this.run = null;
+        this.speed = defaultSpeed;
         byId("text-note").textContent = `Up to ${this.capacity} code points, one element each.`;
     }
 
     // The explorer's state from the query string; only what the learner
     // gave is ever blamed on them.
     start(query) {
-        const messages = [];
+        const messages = noMessages();
         let text = query.get("text") ?? byId("text").value;
         const breaks = (text.match(/\r\n|\r|\n/g) ?? []).length;
         if (breaks > 0) {
             text = text.replace(/\r\n|\r|\n/g, "");
-            messages.push(
+            messages.text.push(
                 `The text had ${plural(breaks, "line break")}; this one-line field cannot hold one, so the explorer left ${breaks === 1 ? "it" : "them"} out.`
             );
         }
         let characters = Array.from(text);
         if (characters.length > this.capacity) {
-            messages.push(`The text has ${characters.length} code points; the explorer takes the first ${this.capacity}.`);
+            messages.text.push(`The text has ${characters.length} code points; the explorer takes the first ${this.capacity}.`);
             characters = characters.slice(0, this.capacity);
         }
         const rawMiddle = query.get("middle");
         const middle =
             rawMiddle === null ? Math.min(defaultMiddle, characters.length) : parseMiddle(rawMiddle, characters.length, messages);
-        const container = parseChoice(query.get("container"), containers, "container", messages);
-        const element = parseChoice(query.get("element"), elements, "element", messages);
+        const container = parseChoice(query.get("container"), containers, containers[0], "container", messages.choice);
+        const element = parseChoice(query.get("element"), elements, elements[0], "element", messages.choice);
+        this.speed = parseChoice(query.get("speed"), speeds, defaultSpeed, "speed, in steps a second,", messages.speed);
         byId("text").value = characters.join("");
         byId("middle").dataset.chosen = String(rawMiddle === null ? defaultMiddle : middle);
-        byId(`container-${container}`).checked = true;
-        byId(`element-${element}`).checked = true;
+        byId("container").value = container;
+        byId("element").value = element;
+        byId("speed").value = this.speed;
         this.show(characters, middle, container, element, messages);
     }
 
     // After the learner changes a field: the slider keeps its place where it
     // can and follows the text's end where it cannot, silently, since the
-    // learner chose no number beyond it.
-    fromFields(messages = []) {
+    // learner chose no number beyond it. Another container or element keeps
+    // the player as far through the new steps as it was through the old,
+    // playing on if it played.
+    fromFields(messages = noMessages(), keepPlace = false) {
         const characters = Array.from(byId("text").value).slice(0, this.capacity);
         const wanted = Number(byId("middle").dataset.chosen ?? byId("middle").value);
         const middle = Math.min(wanted, characters.length);
-        const container = document.querySelector("input[name=container]:checked").value;
-        const element = document.querySelector("input[name=element]:checked").value;
+        const container = byId("container").value;
+        const element = byId("element").value;
+        const was = { position: this.position, total: this.run?.steps.length ?? 0, playing: this.timer !== null };
         this.show(characters, middle, container, element, messages);
+        if (keepPlace && was.position > 0) {
+            const total = this.run.steps.length;
+            this.go(was.total === 0 ? 0 : Math.round((was.position / was.total) * total), false);
+            this.announce(
+                total === 0
+                    ? "This run takes no step."
+                    : `The player kept its place, as far through the ${plural(total, "step")} as before. ${this.where()}`
+            );
+            if (was.playing && this.position < total) {
+                this.play();
+            }
+        }
+        this.remember();
+    }
+
+    // The address follows the inputs, so that a link shows what is on screen.
+    remember() {
+        const run = this.run;
         const address = new URL(window.location.href);
-        address.search = new URLSearchParams({ text: characters.join(""), middle, container, element }).toString();
+        address.search = new URLSearchParams({
+            text: run.characters.join(""),
+            middle: run.middle,
+            container: run.container,
+            element: run.element,
+            speed: this.speed,
+        }).toString();
         history.replaceState(null, "", address);
+    }
+
+    setSpeed(speed) {
+        this.speed = speed;
+        byId("speed-message").textContent = "";
+        if (this.timer !== null) {
+            clearInterval(this.timer);
+            this.timer = setInterval(() => this.tick(), 1000 / Number(this.speed));
+        }
+        this.remember();
+    }
+
+    // The one live region: what a step did and the state it left, a
+    // correction, or where the player stopped; never a tick of Play.
+    announce(text) {
+        byId("announcer").textContent = text;
     }
 
     // Keeps the text within capacity code points as it is typed or pasted:
     // what does not fit of the new input is left out where it was put in,
     // and the caret stays where it was.
     limitText() {
+        const messages = noMessages();
         const field = byId("text");
         const characters = Array.from(field.value);
         if (characters.length <= this.capacity) {
-            return [];
+            return messages;
         }
         const caret = field.selectionEnd ?? field.value.length;
         const before = Array.from(field.value.slice(0, caret));
@@ -462,7 +646,8 @@ class Explorer {
             field.value = trimmed.slice(0, this.capacity).join("");
         }
         field.setSelectionRange(kept.length, kept.length);
-        return [`The explorer takes up to ${this.capacity} code points; what did not fit was left out.`];
+        messages.text.push(`The explorer takes up to ${this.capacity} code points; what did not fit was left out.`);
+        return messages;
     }
 
     show(characters, middle, container, element, messages) {
@@ -474,9 +659,20 @@ class Explorer {
         range.setAttribute("aria-valuetext", `index ${middle}`);
         byId("middle-value").textContent = String(middle);
         if (last === 0) {
-            messages.push("The range is empty: first, middle and last are one position, and std::rotate does nothing.");
+            messages.text.push("The range is empty: first, middle and last are one position, and std::rotate does nothing.");
         }
-        byId("explorer-message").textContent = messages.join(" ");
+        const said = [];
+        for (const [field, id] of Object.entries(messageBoxes)) {
+            if (field === "speed" && messages.speed.length === 0) {
+                continue;
+            }
+            const text = messages[field].join(" ");
+            const box = byId(id);
+            if (text && text !== box.textContent) {
+                said.push(text);
+            }
+            box.textContent = text;
+        }
 
         const run = record(
             this.exports,
@@ -554,7 +750,7 @@ class Explorer {
                 const what = document.createElement("span");
                 what.className = "step";
                 what.append(...stepParts(step));
-                item.append(what, ": ", quoted(step.state.join("")));
+                item.append(what, ": ", quoted(step.state.join(""), true));
                 return item;
             })
         );
@@ -632,7 +828,30 @@ class Explorer {
         }
 
         byId("explorer-results").hidden = false;
+        byId("rtl-note").hidden = !rightToLeft.test(characters.join(""));
+        byId("player").classList.toggle("compact", last >= compactFrom);
+        byId("stage").classList.toggle("compact", last >= compactFrom);
+        byId("temporary").classList.toggle("compact", last >= compactFrom);
+        byId("temporary-box").hidden = !run.steps.some((s) => s.kind === 2);
         this.draw();
+        if (said.length > 0) {
+            this.announce(said.join(" "));
+        }
+    }
+
+    // Where the player stands, in words: the step, its values, and the
+    // state it left.
+    where() {
+        const run = this.run;
+        const total = run.steps.length;
+        if (total === 0) {
+            return "No step: std::rotate returned at once.";
+        }
+        if (this.position === 0) {
+            return `Before the first of ${plural(total, "step")}: “${namedText(run.characters)}”.`;
+        }
+        const step = run.steps[this.position - 1];
+        return `Step ${this.position} of ${total}: ${stepText(step)}. The range is now “${namedText(step.state)}”.`;
     }
 
     // The range at the current position of the player: position 0 is before
@@ -660,29 +879,26 @@ class Explorer {
                 marks.set(step.source, "swapped");
             }
         }
-        const stage = byId("stage");
-        stage.replaceChildren();
-        state.forEach((character, index) => {
-            const mark = marks.get(index) ?? "";
-            const cell = makeCell(character, String(index), mark, groupOf(origins.cells[index], run.middle));
-            if (mark) {
-                cell.classList.add(mark === "from here" ? "source" : "target");
-            }
-            stage.append(cell);
-        });
+        const cells = cellsFor(byId("stage"), state.length);
+        state.forEach((character, index) =>
+            setCell(cells[index], {
+                character,
+                index: String(index),
+                mark: marks.get(index) ?? "",
+                group: groupOf(origins.cells[index], run.middle),
+            })
+        );
 
-        // The temporary, drawn as a cell of its own, from the last value moved into it.
-        const temporary = byId("temporary");
-        temporary.replaceChildren();
-        const usesTemporary = run.steps.some((s) => s.kind === 2);
-        temporary.hidden = !usesTemporary;
-        if (usesTemporary) {
+        // The temporary, a cell of its own apart from the range, from the
+        // last value moved into it.
+        if (!byId("temporary-box").hidden) {
             const moved = run.steps.slice(0, position).filter((s) => s.kind === 2).at(-1);
-            const cell = makeCell(moved ? moved.value : "", "tmp", temporaryMark, groupOf(origins.temporary, run.middle));
-            if (temporaryMark) {
-                cell.classList.add(temporaryMark === "from here" ? "source" : "target");
-            }
-            temporary.append(cell);
+            setCell(cellsFor(byId("temporary"), 1)[0], {
+                character: moved ? moved.value : "",
+                index: "",
+                mark: temporaryMark,
+                group: groupOf(origins.temporary, run.middle),
+            });
         }
 
         const total = run.steps.length;
@@ -696,39 +912,54 @@ class Explorer {
         }
         const slider = byId("step");
         slider.value = String(position);
-        slider.setAttribute(
-            "aria-valuetext",
-            step ? `step ${position} of ${total}: ${stepText(step)}` : `before the first of ${plural(total, "step")}`
-        );
-        for (const [index, item] of Array.from(byId("steps").children).entries()) {
-            if (index === position - 1) {
-                item.setAttribute("aria-current", "step");
-            } else {
-                item.removeAttribute("aria-current");
-            }
+        slider.setAttribute("aria-valuetext", this.where());
+        const current = byId("steps").querySelector("[aria-current]");
+        current?.removeAttribute("aria-current");
+        if (step) {
+            byId("steps").children[position - 1].setAttribute("aria-current", "step");
+        }
+        const focused = document.activeElement;
+        for (const [id, idle] of stepButtons) {
+            byId(id).disabled = idle(position, total);
         }
         byId("play").disabled = total === 0;
+        if (focused?.disabled) {
+            const instead = stepButtons.find(([id]) => id === focused.id)?.[2];
+            (instead && !byId(instead).disabled ? byId(instead) : slider).focus();
+        }
     }
 
-    go(position) {
+    go(position, announce = true) {
         this.position = Math.max(0, Math.min(position, this.run.steps.length));
         this.draw();
+        // The cell a step wrote, on screen: on a phone the range of a long
+        // text is taller than the screen.
+        const marked = byId("stage").querySelectorAll(".target, .source");
+        if (marked.length > 0) {
+            const bar = document.querySelector("#player.compact .player-bar");
+            byId("stage").style.setProperty("--covered", bar ? `${bar.offsetHeight}px` : "0px");
+            marked[marked.length - 1].scrollIntoView({ block: "nearest" });
+            marked[0].scrollIntoView({ block: "nearest" });
+        }
+        if (announce) {
+            this.announce(this.where());
+        }
+    }
+
+    tick() {
+        this.go(this.position + 1, false);
+        if (this.position >= this.run.steps.length) {
+            this.pause();
+            this.announce(`Played to the end. ${this.where()}`);
+        }
     }
 
     play() {
         if (this.position >= this.run.steps.length) {
-            this.position = 0;
+            this.go(0, false);
         }
-        const button = byId("play");
-        button.textContent = "Pause";
-        button.setAttribute("aria-pressed", "true");
-        this.timer = setInterval(() => {
-            this.go(this.position + 1);
-            if (this.position >= this.run.steps.length) {
-                this.pause();
-            }
-        }, playIntervalMs);
-        this.go(this.position);
+        byId("play").textContent = "Pause";
+        this.timer = setInterval(() => this.tick(), 1000 / Number(this.speed));
     }
 
     pause() {
@@ -736,10 +967,23 @@ class Explorer {
             clearInterval(this.timer);
             this.timer = null;
         }
-        const button = byId("play");
-        button.textContent = "Play";
-        button.setAttribute("aria-pressed", "false");
+        byId("play").textContent = "Play";
     }
+}
+
+// Without its module the explorer cannot run: its fields are switched off,
+// and a message beside them says why, in plain words first.
+function explorerInert(error) {
+    for (const control of byId("explorer").elements) {
+        control.disabled = true;
+    }
+    const why =
+        error instanceof WebAssembly.CompileError
+            ? `explorer.wasm arrived, but this browser cannot compile it: the file is damaged or is not a WebAssembly module (${error.message})`
+            : error instanceof WebAssembly.LinkError
+              ? `explorer.wasm does not fit this page: it asks for functions the page does not give it (${error.message})`
+              : error.message;
+    byId("explorer-error").textContent = `The explorer cannot run, so its fields are switched off. ${why}. The program's part of the page runs without it.`;
 }
 
 async function startExplorer() {
@@ -747,7 +991,7 @@ async function startExplorer() {
     try {
         explorer = new Explorer(await loadExplorer());
     } catch (error) {
-        alertUser(`The explorer could not start. ${error.message}`);
+        explorerInert(error);
         return;
     }
     const guarded = (action) => (event) => {
@@ -762,7 +1006,7 @@ async function startExplorer() {
     // the limit applies once the character is made.
     byId("text").addEventListener(
         "input",
-        guarded((event) => explorer.fromFields(event.isComposing ? [] : explorer.limitText()))
+        guarded((event) => explorer.fromFields(event.isComposing ? noMessages() : explorer.limitText()))
     );
     byId("text").addEventListener(
         "compositionend",
@@ -775,16 +1019,28 @@ async function startExplorer() {
             explorer.fromFields();
         })
     );
-    for (const radio of document.querySelectorAll("input[name=container], input[name=element]")) {
-        radio.addEventListener("change", guarded(() => explorer.fromFields()));
+    for (const id of ["container", "element"]) {
+        byId(id).addEventListener("change", guarded(() => explorer.fromFields(noMessages(), true)));
     }
+    byId("speed").addEventListener("change", guarded(() => explorer.setSpeed(byId("speed").value)));
     byId("explorer").addEventListener("submit", (event) => event.preventDefault());
     byId("first-step").addEventListener("click", guarded(() => (explorer.pause(), explorer.go(0))));
     byId("previous-step").addEventListener("click", guarded(() => (explorer.pause(), explorer.go(explorer.position - 1))));
     byId("next-step").addEventListener("click", guarded(() => (explorer.pause(), explorer.go(explorer.position + 1))));
     byId("last-step").addEventListener("click", guarded(() => (explorer.pause(), explorer.go(Infinity))));
-    byId("play").addEventListener("click", guarded(() => (explorer.timer === null ? explorer.play() : explorer.pause())));
-    byId("step").addEventListener("input", guarded(() => (explorer.pause(), explorer.go(Number(byId("step").value)))));
+    byId("play").addEventListener(
+        "click",
+        guarded(() => {
+            if (explorer.timer === null) {
+                explorer.play();
+            } else {
+                explorer.pause();
+                explorer.announce(`Paused. ${explorer.where()}`);
+            }
+        })
+    );
+    // The slider's own value text says where it stands.
+    byId("step").addEventListener("input", guarded(() => (explorer.pause(), explorer.go(Number(byId("step").value), false))));
 }
 
 if (typeof WebAssembly !== "object") {
