@@ -55,8 +55,8 @@ export function codeSection(bytes) {
 }
 
 // The module offsets of the WebAssembly frames in an engine's stack,
-// innermost first. V8 and SpiderMonkey both write a frame's place as
-// wasm-function[N]:0xOFFSET.
+// innermost first. V8 (Node.js, Chromium) writes a frame's place as
+// wasm-function[N]:0xOFFSET; an engine that writes none gives no lines.
 export function stackOffsets(stack) {
     return Array.from(String(stack).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g),
         (found) => found[1]);
