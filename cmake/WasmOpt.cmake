@@ -14,22 +14,15 @@ include(RequireProgram)
 set(ROTATE_DEMO_WASM_FEATURES
     --enable-mutable-globals --enable-sign-ext --enable-reference-types --enable-multivalue)
 
-# rotate_demo_optimise_wasm(<target> [KEEP_DWARF])
+# rotate_demo_optimise_wasm(<target>)
 #
 # Rewrites the target's module after every link with binaryen's wasm-opt -Oz,
 # so that whatever uses the module (the tests, the page, the release) has the
-# optimised one. KEEP_DWARF: wasm-opt -g, which keeps the module's DWARF
-# and rewrites it for the optimised code, for a POST_BUILD step after this
-# one to read and strip.
+# optimised one.
 function(rotate_demo_optimise_wasm target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg KEEP_DWARF "" "")
-    set(dwarf "")
-    if(arg_KEEP_DWARF)
-        set(dwarf -g)
-    endif()
     rotate_demo_require_wasm_opt()
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND "${ROTATE_DEMO_WASM_OPT}" ${dwarf} --strip-target-features -Oz ${ROTATE_DEMO_WASM_FEATURES}
+        COMMAND "${ROTATE_DEMO_WASM_OPT}" --strip-target-features -Oz ${ROTATE_DEMO_WASM_FEATURES}
             "$<TARGET_FILE:${target}>" -o "$<TARGET_FILE:${target}>"
         COMMENT "Optimising ${target} with wasm-opt -Oz"
         VERBATIM)

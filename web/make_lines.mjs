@@ -4,11 +4,10 @@
 // path:line relative to the library's include directory. A JavaScript
 // engine's stack names each WebAssembly frame by the module offset of the
 // call it is in (wasm-function[N]:0xOFFSET); explorer_module.js looks each
-// up here. Read from the module's DWARF, as wasm-opt -g left it: the table
-// is made after optimising, and the debug sections, which come after the
-// code, are stripped after it, which leaves every code offset where it is
-// (the table holds the code section's size and hash, and the loader checks
-// them against the module it runs).
+// up here. Read from the module's DWARF, as the linker wrote it; the debug
+// sections, which come after the code, are stripped after it, which leaves
+// every code offset where it is (the table holds the code section's size
+// and hash, and the loader checks them against the module it runs).
 //
 //   node make_lines.mjs <module.wasm with DWARF> <output.json> <llvm-objdump> <llvm-symbolizer> <include dir>...
 import { spawnSync } from "node:child_process";
@@ -98,7 +97,7 @@ for (const [index, block] of blocks.entries()) {
 }
 if (Object.keys(table).length === 0) {
     console.error(`make_lines.mjs: no call of ${modulePath} is in ${includeDirs.join(" or ")}: ` +
-        "was it compiled with -g, and optimised with wasm-opt -g?");
+        "was it compiled with -g, and linked without --strip-all?");
     process.exit(1);
 }
 
