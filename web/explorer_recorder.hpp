@@ -11,6 +11,7 @@
 #define ROTATE_DEMO_WEB_EXPLORER_RECORDER_HPP
 
 #include "explorer_abi.hpp"
+#include "explorer_trace.hpp"
 
 #include <algorithm>
 #include <array>
@@ -220,6 +221,7 @@ private:
                                            .source = static_cast<std::uint32_t>(source),
                                            .value = value};
         copy_code_points(cells_, out_->states.at(step_count_));
+        trace_step(step_count_);
         ++step_count_;
     }
 
