@@ -56,6 +56,30 @@ function(rotate_demo_require_node purpose)
     rotate_demo_require_program(ROTATE_DEMO_NPM npm npm "${purpose}")
 endfunction()
 
+# rotate_demo_require_line_tools(): LLVM 19's tools, with which the page's
+# explorer modules get their line tables and are then stripped
+# (web/CMakeLists.txt).
+function(rotate_demo_require_line_tools)
+    rotate_demo_require_program(ROTATE_DEMO_LLVM_OBJDUMP llvm-objdump-19 llvm-19
+        "The explorer's line tables, to find each module's calls,")
+    rotate_demo_require_program(ROTATE_DEMO_LLVM_SYMBOLIZER llvm-symbolizer-19 llvm-19
+        "The explorer's line tables, to read each call's inlined frames,")
+    rotate_demo_require_program(ROTATE_DEMO_LLVM_OBJCOPY llvm-objcopy-19 llvm-19
+        "The explorer's modules, to strip their debug sections,")
+endfunction()
+
+# rotate_demo_require_native_libcxx(): ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE,
+# libc++ 19's headers for this host, which the libc++ explorer module's
+# native counterpart is built with (tests/CMakeLists.txt).
+function(rotate_demo_require_native_libcxx)
+    set(ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE /usr/lib/llvm-19/include/c++/v1 CACHE PATH
+        "libc++ 19's headers for this host, which the native explorer_dump is built with")
+    if(NOT EXISTS "${ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE}/__algorithm/rotate.h")
+        rotate_demo_missing("libc++-19-dev libc++abi-19-dev"
+            "The libc++ explorer module's native counterpart needs libc++ 19's headers for this host, in ${ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE}")
+    endif()
+endfunction()
+
 # rotate_demo_require_lint_programs(): the tools of ROTATE_DEMO_LINT, all
 # from LLVM 19, the lint preset's Clang and the explorer's clang-tidy, so
 # that every check parses the code as one compiler does.
@@ -135,6 +159,10 @@ function(rotate_demo_check_target)
         rotate_demo_require_node("The WebAssembly build, to optimise its modules with npm's binaryen,")
         if(NOT DEFINED ROTATE_DEMO_PAGE OR ROTATE_DEMO_PAGE)
             rotate_demo_require_node("The page, for its WASI shim,")
+            rotate_demo_require_line_tools()
+            if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
+                rotate_demo_require_native_libcxx()
+            endif()
         endif()
     endif()
     if(ROTATE_DEMO_LINT)
