@@ -840,7 +840,7 @@ try {
         const { page } = await open();
         await page.waitForSelector("#explorer-results:not([hidden])");
         const outcome = await page.evaluate(async () => {
-            const { loadExplorer, record } = await import(new URL("page.js", location.href).href);
+            const { loadExplorer, record } = await import(new URL("explorer_page.js", location.href).href);
             const explorer = await loadExplorer();
             record(explorer, Array.from("helloworld", (c) => c.codePointAt(0)), 5, "vector", "char");
             const before = new Uint8Array(explorer.memory.buffer).slice();
