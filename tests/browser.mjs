@@ -578,6 +578,22 @@ try {
         }
         const wide = await page.evaluate(() => document.documentElement.scrollWidth);
         check(wide <= width, `64 letters at ${width} px, mid-replay: the page is ${wide} px wide`);
+        // Each compact cell's index stands under its own box and clear of every other box.
+        const covered = await page.evaluate(() => {
+            const cells = Array.from(document.querySelectorAll("#stage .cell"), (cell) => ({
+                box: cell.querySelector(".character").getBoundingClientRect(),
+                index: cell.querySelector(".index"),
+            }));
+            const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            return cells
+                .filter(({ index }) => index?.textContent)
+                .filter(({ box, index }) => {
+                    const label = index.getBoundingClientRect();
+                    return box.bottom > label.top + 0.5 || cells.some((other) => meet(other.box, label));
+                })
+                .map(({ index }) => index.textContent);
+        });
+        check(covered.length === 0, `64 letters at ${width} px: every index clear of the boxes${covered.length ? `; not ${covered.slice(0, 5).join(", ")}` : ""}`);
         if (width === 390) {
             await page.screenshot({ path: join(screenshots, "replay-phone-64.png"), fullPage: true });
         }
