@@ -8,6 +8,7 @@
 import { spawnSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { WASI } from "node:wasi";
+import { recordFields, stepWords } from "../web/explorer_module.js";
 
 const [modulePath, nativePath, corpusPath] = process.argv.slice(2);
 if (!corpusPath) {
@@ -15,7 +16,6 @@ if (!corpusPath) {
     process.exit(2);
 }
 
-const recordFields = 15;
 const wasi = new WASI({ version: "preview1", args: [], env: {} });
 const module = await WebAssembly.compile(await readFile(modulePath));
 const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
@@ -37,14 +37,14 @@ function moduleLine(number, text, container, element, middle) {
     new Uint32Array(explorer.memory.buffer, explorer.explorer_input(), text.length).set(text);
     const status = explorer.explorer_run(text.length, middle, container, element);
     const memory = explorer.memory.buffer;
-    const fields = new Uint32Array(memory, explorer.explorer_record(), recordFields);
-    const stepCount = fields[5];
-    const steps = new Uint32Array(memory, explorer.explorer_steps(), 4 * stepCount);
+    const fields = new Uint32Array(memory, explorer.explorer_record(), recordFields.length);
+    const stepCount = fields[recordFields.indexOf("stepCount")];
+    const steps = new Uint32Array(memory, explorer.explorer_steps(), stepWords * stepCount);
     const states = new Uint32Array(memory, explorer.explorer_states(), capacity * stepCount);
     let hash = 2166136261;
     let stepText = "";
     for (let k = 0; k < stepCount; k++) {
-        stepText += `${steps.subarray(4 * k, 4 * k + 4).join(",")};`;
+        stepText += `${steps.subarray(stepWords * k, stepWords * (k + 1)).join(",")};`;
         hash = addWords(hash, states.subarray(capacity * k, capacity * k + text.length));
     }
     hash = addWords(hash, new Uint32Array(memory, explorer.explorer_rotated(), text.length));
