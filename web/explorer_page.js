@@ -3,6 +3,7 @@
 // page.js loads this once the program has run. Text from the query string or
 // the inputs is only ever set as textContent.
 import { alertUser, explorerInert, fetchWasm, wasiWithStreams } from "./page.js";
+import { plural } from "./words.js";
 
 const defaultMiddle = 5;
 // Steps a second, as the speed menu and ?speed= name them.
@@ -95,10 +96,6 @@ const methodNames = {
     cycles: (run) => `__rotate_gcd's ${plural(run.cycles, "cycle")}`,
     forward: () => "__rotate_forward",
 };
-
-function plural(count, one, many = `${one}s`) {
-    return `${count} ${count === 1 ? one : many}`;
-}
 
 // Code points that show nothing, or look like another, get a visible name:
 // a space is drawn as ␣ (U+2423, which the usual fonts have) by the style
