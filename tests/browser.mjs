@@ -1,12 +1,13 @@
-// Loads the page in headless Chromium from an HTTP server on 127.0.0.1 that
-// it starts itself on a free port, and checks what a reader sees: the
+// Loads the page in a headless browser, Chromium or Firefox
+// (browser_engines.mjs), from an HTTP server on 127.0.0.1 that it starts
+// itself on a free port, and checks what a reader sees: the
 // program's output and exit status, its source, the explorer's recorded
 // steps for a table of runs against the module read here directly, its
 // messages, a path by keyboard alone, axe-core's findings at three widths,
 // and the alert when a .wasm file is missing. It keeps screenshots at a
 // desktop's and a phone's width.
 //
-//   node browser.mjs <node_modules> <site> <chromium> <main.cpp> <screenshot folder> <libstdc++'s native explorer_dump>
+//   node browser.mjs <node_modules> <site> <chromium|firefox> <browser> <main.cpp> <screenshot folder> <libstdc++'s native explorer_dump>
 //
 // The last is explorer_dump.cpp built with g++ 12 against libstdc++ 12: the
 // page's libstdc++ steps are held to it.
@@ -14,17 +15,16 @@ import { spawnSync } from "node:child_process";
 import { mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
 import { containers, elements, methods, recordFields } from "../web/explorer_module.js";
+import { engines, launchBrowser } from "./browser_engines.mjs";
 import { serveSite, types } from "./site_server.mjs";
 
-const [modules, site, chromiumPath, mainCpp, screenshots, libstdcxxNative] = process.argv.slice(2);
-if (!libstdcxxNative) {
-    console.error("usage: node browser.mjs <node_modules> <site> <chromium> <main.cpp> <screenshot folder> <libstdc++'s native explorer_dump>");
+const [modules, site, engine, browserPath, mainCpp, screenshots, libstdcxxNative] = process.argv.slice(2);
+if (!libstdcxxNative || !engines.includes(engine)) {
+    console.error("usage: node browser.mjs <node_modules> <site> <chromium|firefox> <browser> <main.cpp> <screenshot folder> <libstdc++'s native explorer_dump>");
     process.exit(2);
 }
-const { chromium } = await import(pathToFileURL(join(modules, "playwright-core", "index.mjs")));
 
 // axe-core is served from the build's node_modules on the page's own
 // origin, which its Content-Security-Policy allows.
@@ -140,9 +140,13 @@ async function loadReference(file = "explorer.wasm") {
 }
 
 const axeScript = await readFile(join(modules, "axe-core", "axe.min.js"));
-const { server, origin } = await serveSite(site, async (path) =>
-    path === `/${axePath}` ? { type: types[".js"], body: axeScript } : undefined
-);
+// The check of each step's lines in this engine runs the same file in the
+// page as here.
+const testFiles = {
+    [`/${axePath}`]: { type: types[".js"], body: axeScript },
+    "/__test/explorer_stacks.mjs": { type: types[".js"], body: await readFile(new URL("explorer_stacks.mjs", import.meta.url)) },
+};
+const { server, origin } = await serveSite(site, async (path) => testFiles[path]);
 
 const failures = [];
 function check(condition, what) {
@@ -152,10 +156,8 @@ function check(condition, what) {
     }
 }
 
-const browser = await chromium.launch({
-    executablePath: chromiumPath,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
-});
+console.log(`In ${engine}, ${browserPath}`);
+const browser = await launchBrowser(engine, modules, browserPath);
 try {
     // Every page is watched for script errors and refused resources, such as
     // what the Content-Security-Policy blocks.
@@ -717,7 +719,10 @@ try {
                 box: cell.querySelector(".character").getBoundingClientRect(),
                 index: cell.querySelector(".index"),
             }));
-            const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            // Overlapping by more than half a pixel, as for a label's own box
+            // below: Firefox rounds to its 1/60 px layout unit, and a label
+            // that touches the next row's box there meets it by 0.00003 px.
+            const meet = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
             return cells
                 .filter(({ index }) => index?.textContent)
                 .filter(({ box, index }) => {
@@ -1140,6 +1145,59 @@ try {
         await page.waitForFunction(() => document.getElementById("alert").textContent !== "", null, { timeout: 20000 });
         const alert = await page.textContent("#alert");
         check(alert.includes("does not run WebAssembly"), `without WebAssembly the alert says ${JSON.stringify(alert)}`);
+        await page.close();
+    }
+
+    // Each step's lines in this engine: explorer.wasm, run in the page
+    // through explorer_module.js with its line table, gives every step of a
+    // run of each of libc++'s methods the frames that Node.js gives the same
+    // run here; and stackOffsets() reads from this engine's own stack text,
+    // taken at each step, the module offsets that it reads from V8's.
+    {
+        const { loadExplorer, stackOffsets } = await import("../web/explorer_module.js");
+        const { runStacks } = await import("./explorer_stacks.mjs");
+        const lineRuns = [
+            ["helloworld", 5, 0, 0],
+            ["helloworld", 3, 0, 0],
+            ["helloworld", 1, 0, 0],
+            ["helloworld", 9, 0, 0],
+            ["helloworld", 3, 1, 1],
+            ["helloworld", 3, 2, 0],
+        ];
+        const wasmBytes = await readFile(join(site, "explorer.wasm"));
+        const lineTable = JSON.parse(await readFile(join(site, "explorer.lines.json"), "utf8"));
+        const inNode = await runStacks(lineRuns, wasmBytes, lineTable, () => new WASI({ version: "preview1", args: [], env: {} }), loadExplorer);
+        const { page, problems } = await open();
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const inPage = await page.evaluate(async (runs) => {
+            const { loadExplorer } = await import("./explorer_module.js");
+            const { runStacks: run } = await import("./__test/explorer_stacks.mjs");
+            const { default: ShimWasi } = await import("./vendor/browser_wasi_shim/wasi.js");
+            const bytes = new Uint8Array(await (await fetch("explorer.wasm")).arrayBuffer());
+            const lines = await (await fetch("explorer.lines.json")).json();
+            return run(runs, bytes, lines, () => new ShimWasi([], [], []), loadExplorer);
+        }, lineRuns);
+        lineRuns.forEach((run, index) => {
+            const [node, engineRun] = [inNode[index], inPage[index]];
+            const faults = [];
+            if (node.linesUnavailable || engineRun.linesUnavailable) {
+                faults.push(`no lines: Node.js: ${node.linesUnavailable}; ${engine}: ${engineRun.linesUnavailable}`);
+            }
+            if (node.frames.length === 0 || node.frames.some((frames) => !frames?.some((frame) => frame.startsWith("__algorithm/rotate.h:")))) {
+                faults.push(`Node.js gives a step no line of __algorithm/rotate.h: ${JSON.stringify(node.frames)}`);
+            }
+            if (JSON.stringify(engineRun.frames) !== JSON.stringify(node.frames)) {
+                faults.push(`its frames ${JSON.stringify(engineRun.frames)} are not Node.js's ${JSON.stringify(node.frames)}`);
+            }
+            const [nodeOffsets, engineOffsets] = [node.stacks.map(stackOffsets), engineRun.stacks.map(stackOffsets)];
+            if (engineOffsets.length !== node.frames.length || JSON.stringify(engineOffsets) !== JSON.stringify(nodeOffsets)) {
+                faults.push(`stackOffsets() reads ${JSON.stringify(engineOffsets)} from ${engine}'s stacks, ${JSON.stringify(nodeOffsets)} from V8's; ` +
+                    `${engine}'s first: ${JSON.stringify(engineRun.stacks[0])}`);
+            }
+            const frame = String(engineRun.stacks[0] ?? "").split("\n").find((line) => /wasm-function/.test(line)) ?? "";
+            check(faults.length === 0, `${JSON.stringify(run)}: ${node.frames.length} steps, each with Node.js's frames, from ${engine}'s stack (${JSON.stringify(frame.trim())})${faults.length ? `: ${faults.join("; ")}` : ""}`);
+        });
+        check(problems.length === 0, `the lines' page: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
         await page.close();
     }
 } finally {

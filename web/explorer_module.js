@@ -64,7 +64,10 @@ export function codeSection(bytes) {
 
 // The module offsets of the WebAssembly frames in an engine's stack,
 // innermost first. V8 (Node.js, Chromium) writes a frame's place as
-// wasm-function[N]:0xOFFSET; an engine that writes none gives no lines.
+// "at wasm://wasm/HASH:wasm-function[N]:0xOFFSET", SpiderMonkey
+// (Firefox 153 ESR) as "@URL line L > WebAssembly.instantiate:wasm-function[N]:0xOFFSET",
+// both with the offset in the module's bytes; an engine that writes
+// neither gives no lines.
 export function stackOffsets(stack) {
     return Array.from(String(stack).matchAll(/wasm-function\[\d+\]:0x([0-9a-f]+)/g),
         (found) => found[1]);
