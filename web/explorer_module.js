@@ -16,6 +16,11 @@ export const recordFields = [
     "copyUnchanged",
 ];
 export const stepWords = 4;
+// The record's method, by its number in EXPLORER_ABI.md's table.
+export const methods = [
+    "none", "left", "right", "swap_ranges", "cycles", "forward", "unrecognised", "blocks",
+    "blocks_then_shift", "reversals",
+];
 
 // FNV-1a over bytes, as a lower-case hex string.
 export function fnv1a(bytes) {
