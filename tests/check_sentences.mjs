@@ -26,7 +26,9 @@ const explorer = await loadExplorer(await readFile(modulePath), new WASI({ versi
 const containers = ["vector", "list", "forward_list"];
 const elements = ["char", "class"];
 // What the sentences say of a method they do not know, whatever its words.
-const unknown = methodSentences({ method: "no such method", steps: [] }, "vector", "char", 2, 1).join(" ");
+const stranger = "no-such-method";
+const unknownWords = methodSentences({ method: stranger, steps: [] }, "vector", "char", 2, 1).join(" ");
+const unknown = (method) => unknownWords.replaceAll(stranger, method);
 
 const problems = [];
 const complain = (text) => {
@@ -64,7 +66,7 @@ for (const line of corpus) {
                     complain(`${where}: the sentences for ${method} are not a list of words: ${JSON.stringify(sentences)}`);
                     continue;
                 }
-                if (sentences.join(" ") === unknown) {
+                if (sentences.join(" ") === unknown(method)) {
                     complain(`${where}: the module reports ${method}, and the sentences do not know it`);
                 }
                 const name = methodNames[method]?.(run);
