@@ -13,7 +13,7 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
-import { loadExplorer, methods } from "../web/explorer_module.js";
+import { containers, elements, loadExplorer, methods } from "../web/explorer_module.js";
 
 const [modulePath, sentencesPath, corpusPath, includeDir] = process.argv.slice(2);
 if (!includeDir) {
@@ -23,8 +23,6 @@ if (!includeDir) {
 const { methodSentences, methodNames, splitCode } = await import(pathToFileURL(path.resolve(sentencesPath)).href);
 const explorer = await loadExplorer(await readFile(modulePath), new WASI({ version: "preview1", args: [], env: {} }));
 
-const containers = ["vector", "list", "forward_list"];
-const elements = ["char", "class"];
 // What the sentences say of a method they do not know, whatever its words.
 const stranger = "no-such-method";
 const unknownWords = methodSentences({ method: stranger, steps: [] }, "vector", "char", 2, 1).join(" ");
