@@ -89,7 +89,7 @@ function figuresTable(box, { length, middle, what, libraries }) {
         kept = { key, table: newTable(length, what, libraries), current: null };
         tables.set(box, kept);
     }
-    const rows = kept.table.tBodies[0].rows;
+    const rows = kept.table.querySelector("tbody").rows;
     if (kept.current !== null && kept.current !== middle) {
         rows[kept.current].removeAttribute("aria-current");
         rows[kept.current].cells[0].textContent = String(kept.current);
@@ -129,7 +129,9 @@ function newTable(length, what, libraries) {
         body.append(row);
     }
     table.append(head, body);
-    return table;
+    const holder = html("div", { class: "visually-hidden" });
+    holder.append(table);
+    return holder;
 }
 
 // box: an element that the chart owns; each call redraws it. length: the
