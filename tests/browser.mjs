@@ -16,7 +16,7 @@ import { mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { WASI } from "node:wasi";
-import { containers, elements, methods, recordFields } from "../web/explorer_module.js";
+import { containers, elements, loadExplorer, methods, recordFields } from "../web/explorer_module.js";
 import { engines, launchBrowser } from "./browser_engines.mjs";
 import { serveSite, types } from "./site_server.mjs";
 
@@ -420,6 +420,122 @@ try {
             `choosing libc++: #steps of ${after.chosen.library}, #other-steps of ${after.other.library}, ?library=${address}`
         );
         await page.close();
+    }
+
+    // libstdc++'s own words for its three reversals on a list, with the
+    // function that makes each, std::__reverse, set as code.
+    {
+        const { page } = await open("?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const said = await page.$eval("#method", (box) => ({
+            text: box.textContent,
+            code: Array.from(box.querySelectorAll("code"), (name) => name.textContent),
+        }));
+        const named = [/reverses the first group with std::__reverse, then the second/, /instead of a third std::__reverse of the whole range/, /Together these reverse the whole range/];
+        check(
+            named.every((words) => words.test(said.text)) && said.code.includes("std::__reverse"),
+            `libstdc++'s sentences on a list name the three reversals: ${JSON.stringify(said.text)}, code ${JSON.stringify(said.code)}`
+        );
+        await page.close();
+    }
+
+    // The cost chart: its table holds, for each library and every middle,
+    // the figures of the library's own module at that middle, run here
+    // through web/explorer_module.js; the drawing agrees with them: a vertex
+    // of each library's line at every middle, as high as its steps, the
+    // bound across the plot at last - first, and the current middle's line,
+    // markers and row at the middle.
+    {
+        const costModules = {};
+        for (const [name, file] of [["libc++", "explorer.wasm"], ["libstdc++", "explorer_libstdcxx.wasm"]]) {
+            costModules[name] = await loadExplorer(await readFile(join(site, file)), new WASI({ version: "preview1", args: [], env: {} }));
+        }
+        const columns = { steps: "stepCount", swaps: "swaps", writes: "writes", "moves through the temporary": "temporaryMoves" };
+        for (const [text, middle, container, element] of [["helloworld", 3, "vector", "char"], ["abcdefg", 6, "list", "class"], ["ab", 0, "forward_list", "char"]]) {
+            const { page } = await open(`?${new URLSearchParams({ text, middle, container, element })}`);
+            await page.waitForSelector("#explorer-results:not([hidden])");
+            const drawn = await page.$eval("#cost", (box) => {
+                const vertices = (series) =>
+                    Array.from(series.querySelector("polyline").points, (point) => [point.x, point.y]);
+                const centre = (shape) => {
+                    const box = shape.getBBox();
+                    return [box.x + box.width / 2, box.y + box.height / 2];
+                };
+                return {
+                    rows: Array.from(box.querySelectorAll("tbody tr"), (row) => ({
+                        middle: row.dataset.middle,
+                        heading: row.cells[0].textContent,
+                        current: row.getAttribute("aria-current"),
+                        cells: Array.from(row.querySelectorAll("td"), (cell) => [cell.dataset.library, cell.dataset.figure, cell.textContent]),
+                    })),
+                    series: Array.from(box.querySelectorAll(".cost-plot .cost-series"), (series) => ({
+                        library: series.dataset.library,
+                        vertices: vertices(series),
+                        current: Array.from(series.querySelectorAll(".cost-current"), centre),
+                    })),
+                    bound: Array.from(box.querySelectorAll(".cost-plot .cost-bound line"), (line) => [line.x1.baseVal.value, line.y1.baseVal.value, line.x2.baseVal.value, line.y2.baseVal.value]),
+                    middleLine: Array.from(box.querySelectorAll(".cost-plot .cost-middle line"), (line) => [line.x1.baseVal.value, line.x2.baseVal.value]),
+                };
+            });
+            const faults = [];
+            const length = Array.from(text).length;
+            const codePoints = Array.from(text, (character) => character.codePointAt(0));
+            const expected = Object.fromEntries(Object.entries(costModules).map(([name, module]) => [name,
+                Array.from({ length: length + 1 }, (_, at) => module.run(codePoints, at, containers.indexOf(container), elements.indexOf(element)).record)]));
+            if (drawn.rows.length !== length + 1) {
+                faults.push(`the table has ${drawn.rows.length} rows for ${length + 1} middles`);
+            }
+            drawn.rows.forEach((row, at) => {
+                if (row.middle !== String(at) || !row.heading.startsWith(String(at))) {
+                    faults.push(`row ${at} is headed ${JSON.stringify(row.heading)} (data-middle ${row.middle})`);
+                }
+                if ((row.current === "true") !== (at === middle)) {
+                    faults.push(`row ${at} is ${row.current === "true" ? "" : "not "}the current one`);
+                }
+                for (const [name, records] of Object.entries(expected)) {
+                    for (const [figure, field] of Object.entries(columns)) {
+                        const cell = row.cells.find(([library, shown]) => library === name && shown === figure);
+                        if (cell?.[2] !== String(records[at][field])) {
+                            faults.push(`${name}'s ${figure} at middle ${at}: the table has ${cell?.[2]}, the module ${records[at][field]}`);
+                        }
+                    }
+                }
+            });
+            const near = (a, b) => Math.abs(a - b) < 0.2;
+            for (const [name, records] of Object.entries(expected)) {
+                const series = drawn.series.find((shown) => shown.library === name);
+                if (!series || series.vertices.length !== length + 1) {
+                    faults.push(`${name}'s line has ${series?.vertices.length} vertices for ${length + 1} middles`);
+                    continue;
+                }
+                // The plot's scales, from the vertices at 0 and at the most steps.
+                const top = records.reduce((best, record, at) => (record.stepCount > records[best].stepCount ? at : best), 0);
+                const [x0, y0] = series.vertices[0];
+                const xAt = (at) => x0 + ((series.vertices[length][0] - x0) * at) / Math.max(1, length);
+                const perStep = top === 0 ? null : (series.vertices[top][1] - y0) / (records[top].stepCount - records[0].stepCount);
+                series.vertices.forEach(([vx, vy], at) => {
+                    if (!near(vx, xAt(at)) || (perStep !== null && !near(vy, y0 + perStep * (records[at].stepCount - records[0].stepCount)))) {
+                        faults.push(`${name}'s vertex ${at} is at (${vx}, ${vy}), not at its middle and its ${records[at].stepCount} steps`);
+                    }
+                });
+                if (series.current.length !== 1 || !near(series.current[0][0], xAt(middle)) || !near(series.current[0][1], series.vertices[middle][1])) {
+                    faults.push(`${name}'s current marker is at ${JSON.stringify(series.current)}, not at middle ${middle}`);
+                }
+                if (perStep !== null) {
+                    const boundY = y0 + perStep * (length - records[0].stepCount);
+                    if (drawn.bound.length !== 1 || !near(drawn.bound[0][1], boundY) || !near(drawn.bound[0][3], boundY) ||
+                        !near(drawn.bound[0][0], x0) || !near(drawn.bound[0][2], series.vertices[length][0])) {
+                        faults.push(`the bound is drawn at ${JSON.stringify(drawn.bound)}, not across the plot at ${length} steps (y ${boundY})`);
+                    }
+                }
+                if (drawn.middleLine.length !== 1 || !near(drawn.middleLine[0][0], xAt(middle)) || !near(drawn.middleLine[0][1], xAt(middle))) {
+                    faults.push(`the current middle's line is at ${JSON.stringify(drawn.middleLine)}, not at middle ${middle} (x ${xAt(middle)})`);
+                }
+            }
+            check(faults.length === 0, `the cost chart of ${text} at ${middle}, ${container} of ${element}: the table is each module's figures at every middle, the lines, the bound and the middle drawn there` +
+                (faults.length ? `: ${[...new Set(faults)].slice(0, 4).join("; ")}` : ""));
+            await page.close();
+        }
     }
 
     // A line table that is not the module's gives no lines, and the page

@@ -1,5 +1,138 @@
 // A chart of what each library's std::rotate costs at every middle of the
 // learner's text, from the recordings, with a table for screen readers.
+//
+// A step is one recorded step of EXPLORER_ABI.md's four kinds, each counted
+// once: a swap, a write from another element, a move into the temporary or
+// a write from it. The record's writes and temporary moves both count the
+// last kind, so the chart draws steps (stepCount), and the table gives the
+// record's swaps, writes and temporary moves beside them as they are.
+// Each library's line differs from the others' by its dash and its marker's
+// shape as well as by its colour, and the legend says which is which in words.
+
+import { plural } from "./words.js";
+
+const svgNamespace = "http://www.w3.org/2000/svg";
+
+// The plot's size in the SVG's own units; CSS scales it to the box's width.
+// Its labels are HTML beside it, not SVG text, so that they keep the page's
+// size at any width and axe-core can check their contrast, which it cannot
+// on text inside an SVG.
+const width = 300;
+const height = 160;
+const pad = 6;
+
+const realContainer = { vector: "std::vector", list: "std::list", forward_list: "std::forward_list" };
+const elementWords = { char: "char", class: "the counted class" };
+
+// The table's figures of one library at one middle, in its column order.
+const figures = [
+    ["steps", (point) => point.stepCount],
+    ["swaps", (point) => point.swaps],
+    ["writes", (point) => point.writes],
+    ["moves through the temporary", (point) => point.temporaryMoves],
+];
+
+function svg(name, attributes = {}) {
+    const element = document.createElementNS(svgNamespace, name);
+    for (const [key, value] of Object.entries(attributes)) {
+        element.setAttribute(key, String(value));
+    }
+    return element;
+}
+
+function html(name, attributes = {}, text = null) {
+    const element = document.createElement(name);
+    for (const [key, value] of Object.entries(attributes)) {
+        element.setAttribute(key, String(value));
+    }
+    if (text !== null) {
+        element.textContent = text;
+    }
+    return element;
+}
+
+// A marker's outline centred on (x, y): a disc, a square or a triangle, one
+// shape to each library in the order the chart is given them.
+const shapes = ["circle", "square", "triangle"];
+function marker(shape, x, y, size) {
+    if (shape === "circle") {
+        return svg("circle", { cx: x, cy: y, r: size / 2 });
+    }
+    if (shape === "square") {
+        return svg("rect", { x: x - size / 2, y: y - size / 2, width: size, height: size });
+    }
+    const h = size * 0.9;
+    return svg("path", { d: `M${x} ${y - h / 1.5}L${x + size / 1.8} ${y + h / 3}L${x - size / 1.8} ${y + h / 3}Z` });
+}
+
+// Ticks at a multiple of 1, 2 or 5 times a power of ten, at most five
+// intervals from 0 to the first tick at or above top.
+const tickSteps = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000];
+function ticks(top) {
+    const step = tickSteps.find((candidate) => Math.ceil(top / candidate) <= 5) ?? Math.ceil(top / 5);
+    return Array.from({ length: Math.ceil(top / step) + 1 }, (_, index) => index * step);
+}
+
+// The same figures as a table, for screen readers: a row for each middle,
+// and for each library its steps, swaps, writes and moves through the
+// temporary. Out of sight, since the chart shows them (in a box of its own
+// that scrolled, axe-core could not see each cell's background). Its 585
+// cells for 64 code points take most of a redraw's time, and a change of
+// the middle alone changes none of them: the table of the last call is kept
+// while its figures are the same, and only its current row moves.
+const tables = new WeakMap();
+function figuresTable(box, { length, middle, what, libraries }) {
+    const key = JSON.stringify([what, libraries.map(({ library, points }) =>
+        [library, points.map((point) => figures.map(([, value]) => value(point)))])]);
+    let kept = tables.get(box);
+    if (kept?.key !== key) {
+        kept = { key, table: newTable(length, what, libraries), current: null };
+        tables.set(box, kept);
+    }
+    const rows = kept.table.querySelector("tbody").rows;
+    if (kept.current !== null && kept.current !== middle) {
+        rows[kept.current].removeAttribute("aria-current");
+        rows[kept.current].cells[0].textContent = String(kept.current);
+    }
+    if (kept.current !== middle) {
+        rows[middle].setAttribute("aria-current", "true");
+        rows[middle].cells[0].append(html("span", { class: "visually-hidden" }, " (the current middle)"));
+        kept.current = middle;
+    }
+    return kept.table;
+}
+
+function newTable(length, what, libraries) {
+    const table = html("table", { class: "cost-figures" });
+    const caption = html("caption", {}, `Each library's figures at every middle, for a ${what} of ${plural(length, "element")}; the bound is ${plural(length, "swap")}`);
+    table.append(caption, html("colgroup", { span: 1 }), ...libraries.map(() => html("colgroup", { span: figures.length })));
+    const head = html("thead");
+    const names = html("tr");
+    names.append(html("th", { scope: "col", rowspan: 2 }, "middle"));
+    for (const { library } of libraries) {
+        names.append(html("th", { scope: "colgroup", colspan: figures.length }, library));
+    }
+    const kinds = html("tr");
+    for (let index = 0; index < libraries.length; index++) {
+        kinds.append(...figures.map(([name]) => html("th", { scope: "col" }, name)));
+    }
+    head.append(names, kinds);
+    const body = html("tbody");
+    for (let m = 0; m <= length; m++) {
+        const row = html("tr", { "data-middle": m });
+        row.append(html("th", { scope: "row" }, String(m)));
+        for (const { library, points } of libraries) {
+            for (const [name, value] of figures) {
+                row.append(html("td", { "data-library": library, "data-figure": name }, String(value(points[m]))));
+            }
+        }
+        body.append(row);
+    }
+    table.append(head, body);
+    const holder = html("div", { class: "visually-hidden" });
+    holder.append(table);
+    return holder;
+}
 
 // box: an element that the chart owns; each call redraws it. length: the
 // text's code points; middle: the current middle, which the chart marks.
@@ -7,10 +140,142 @@
 // to length, the run's record at middle m (its writes, temporaryMoves and
 // swaps, as EXPLORER_ABI.md has them, and its stepCount).
 export function drawCost(box, { length, middle, container, element, libraries }) {
-    void box;
-    void length;
-    void middle;
-    void container;
-    void element;
-    void libraries;
+    const most = Math.max(length, ...libraries.flatMap(({ points }) => points.map((point) => point.stepCount)));
+    const xTop = Math.max(1, length);
+    const yTicks = ticks(Math.max(1, most));
+    const yTop = yTicks.at(-1);
+    const x = (m) => pad + (m / xTop) * (width - 2 * pad);
+    const y = (count) => height - pad - (count / yTop) * (height - 2 * pad);
+    const round = (value) => Math.round(value * 10) / 10;
+    const percent = (value, whole) => `${round((value / whole) * 100)}%`;
+
+    const what = `${realContainer[container]} of ${elementWords[element]}`;
+    const here = libraries
+        .map(({ library, points }) => `${library}, ${plural(points[middle].stepCount, "step")} (${plural(points[middle].swaps, "swap")})`)
+        .join("; ");
+
+    // The picture as a whole is one image to a screen reader, named by what
+    // it shows at the current middle; the table below has every figure.
+    const chart = html("div", {
+        class: "cost-chart",
+        role: "img",
+        "aria-label": `Steps of std::rotate at every middle from 0 to ${length}, for a ${what}. At middle ${middle}: ${here}. ` +
+            `The bound of [alg.rotate] is ${plural(length, "swap")}.`,
+    });
+    const plot = svg("svg", { class: "cost-plot", viewBox: `0 0 ${width} ${height}`, "aria-hidden": "true", focusable: "false" });
+
+    // The axes, a grid line at each of the steps' ticks, and the ticks' labels.
+    const axes = svg("g", { class: "cost-axes" });
+    const yLabels = html("div", { class: "cost-y" });
+    for (const value of yTicks) {
+        axes.append(svg("line", { class: "cost-grid", x1: pad, y1: round(y(value)), x2: width - pad, y2: round(y(value)) }));
+        const label = html("span", {}, String(value));
+        label.style.top = percent(y(value), height);
+        yLabels.append(label);
+    }
+    axes.append(
+        svg("line", { x1: pad, y1: y(0), x2: width - pad, y2: y(0) }),
+        svg("line", { x1: pad, y1: y(0), x2: pad, y2: y(yTop) })
+    );
+    const xLabels = html("div", { class: "cost-x" });
+    for (const value of ticks(xTop).filter((value) => value <= length)) {
+        const label = html("span", {}, String(value));
+        label.style.left = percent(x(value), width);
+        xLabels.append(label);
+    }
+    plot.append(axes);
+
+    // The bound, a line of its own across the plot at last - first.
+    const bound = svg("g", { class: "cost-bound", "data-bound": length });
+    bound.append(svg("line", { x1: pad, y1: round(y(length)), x2: width - pad, y2: round(y(length)) }));
+    plot.append(bound);
+
+    // The current middle: a line from the axis to the top, and its name
+    // under the middles' labels.
+    const current = svg("g", { class: "cost-middle", "data-middle": middle });
+    current.append(svg("line", { x1: round(x(middle)), y1: y(0), x2: round(x(middle)), y2: 0 }));
+    plot.append(current);
+    const currentLabel = html("div", { class: "cost-x cost-x-current" });
+    const currentName = html("span", {}, `↑ middle ${middle}`);
+    currentName.style.left = percent(x(middle), width);
+    currentName.className = middle < length / 4 ? "from-start" : middle > (3 * length) / 4 ? "from-end" : "";
+    currentLabel.append(currentName);
+
+    // Each library's steps: a line with its marker at every middle (an SVG
+    // marker of the line's own, one element however long the text), and a
+    // larger one at the current middle. The marker stands inside the
+    // series' group, so that the series' colours reach it.
+    libraries.forEach(({ library, points }, index) => {
+        const shape = shapes[index % shapes.length];
+        const series = svg("g", { class: `cost-series cost-series-${index}`, "data-library": library });
+        const markerId = `${box.id || "cost"}-marker-${index}`;
+        const vertex = svg("marker", {
+            id: markerId,
+            viewBox: "-4 -4 8 8",
+            markerWidth: 8,
+            markerHeight: 8,
+            markerUnits: "userSpaceOnUse",
+            overflow: "visible",
+        });
+        const dot = marker(shape, 0, 0, 4.5);
+        dot.setAttribute("class", "cost-marker");
+        vertex.append(dot);
+        const line = svg("polyline", {
+            points: points.map((point, m) => `${round(x(m))},${round(y(point.stepCount))}`).join(" "),
+        });
+        for (const end of ["marker-start", "marker-mid", "marker-end"]) {
+            line.setAttribute(end, `url(#${markerId})`);
+        }
+        const here = marker(shape, round(x(middle)), round(y(points[middle].stepCount)), 9);
+        here.setAttribute("class", "cost-marker cost-current");
+        series.append(vertex, line, here);
+        plot.append(series);
+    });
+    chart.append(html("span", { class: "cost-y-name" }, "steps"), yLabels, plot, xLabels, currentLabel,
+        html("span", { class: "cost-x-name" }, "middle"));
+
+    // The legend, in words, each beside a sample of its line and marker.
+    const legend = html("ul", { class: "cost-legend" });
+    const sample = (className, shape) => {
+        const picture = svg("svg", { class: "cost-sample", viewBox: "0 0 28 12", "aria-hidden": "true", focusable: "false" });
+        const group = svg("g", { class: className });
+        group.append(svg("line", { x1: 1, y1: 6, x2: 27, y2: 6 }));
+        if (shape) {
+            const mark = marker(shape, 14, 6, 6);
+            mark.setAttribute("class", "cost-marker");
+            group.append(mark);
+        }
+        picture.append(group);
+        return picture;
+    };
+    libraries.forEach(({ library }, index) => {
+        const item = html("li");
+        item.append(sample(`cost-series cost-series-${index}`, shapes[index % shapes.length]), ` ${library}: steps (${shapes[index % shapes.length]} markers)`);
+        legend.append(item);
+    });
+    const boundItem = html("li");
+    boundItem.append(sample("cost-bound", null), ` the bound of [alg.rotate], “At most last - first swaps”: ${length}`);
+    const middleItem = html("li");
+    middleItem.append(sample("cost-middle cost-middle-sample", null), ` the current middle, ${middle}`);
+    legend.append(boundItem, middleItem);
+
+    const note = html(
+        "p",
+        { class: "cost-note" },
+        "A step is one swap, one write from another element, one move into the temporary or one write from it, each counted once: " +
+            "the record counts a write from the temporary both as a write and as a move through the temporary. " +
+            `The bound counts swaps alone. At middle ${middle}: ${here}.`
+    );
+
+    const table = figuresTable(box, { length, middle, what, libraries });
+    // A kept table stays where it is: taken out and put back, it would be
+    // laid out again.
+    if (table.parentNode === box) {
+        for (const child of Array.from(box.children).filter((child) => child !== table)) {
+            child.remove();
+        }
+        table.before(note, chart, legend);
+    } else {
+        box.replaceChildren(note, chart, legend, table);
+    }
 }

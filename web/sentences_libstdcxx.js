@@ -1,25 +1,138 @@
 // What libstdc++ 12's std::rotate did, in words, for each method that its
-// classifier (explorer_libstdcxx.hpp) names.
+// classifier (explorer_libstdcxx.hpp) names: what bits/stl_algo.h's
+// std::rotate and the three overloads of std::__rotate do, and why this run
+// took its path. Another version of the library may choose otherwise.
+//
+// A name of the library's own stands between backticks, as in
+// "`std::__reverse`": splitCode() cuts a sentence there, so that the page sets
+// those names as code, and the suite checks that each is declared in the
+// headers the module was compiled with (tests/check_sentences.mjs).
 import { plural } from "./words.js";
 
-// run: the run as the page reads it, with run.method the method's name from
-// EXPLORER_ABI.md's table ("none", "swap_ranges", "forward", "blocks",
-// "blocks_then_shift", "reversals", ...). container: "vector", "list" or
-// "forward_list"; element: "char" or "class"; length and middle as run.
-// Returns the sentences, each a string.
-export function methodSentences(run, container, element, length, middle) {
-    void plural;
-    return [`The explorer reported a method the page does not know (${run.method}).`];
+// A sentence cut at its backticks: the parts at odd indices are code.
+export function splitCode(text) {
+    return text.split(/`([^`]*)`/);
 }
 
-// The methods the page explains, as the summary names them (the same
-// contract as sentences_libcxx.js's): run -> words. A method not here is
-// one the page does not explain.
+const category = {
+    vector: "a std::vector's iterators are random-access",
+    list: "a std::list's iterators are bidirectional",
+    forward_list: "a std::forward_list's iterators are forward iterators",
+};
+
+// std::rotate passes std::__iterator_category(first) on to std::__rotate:
+// the overload is chosen by the iterators alone, never by the element type.
+function chosen(overload, container) {
+    return (
+        `libstdc++ used the overload of \`std::__rotate\` for ${overload}: \`std::rotate\` chooses one of three by the iterator category alone (\`std::__iterator_category\`), ` +
+        `and ${category[container]}.`
+    );
+}
+
+// The overload for random-access iterators alone measures the groups.
+const measured = (m, n) =>
+    `It measures the range and the first group (last - first and middle - first): the groups are ${m} and ${n - m} long here.`;
+
+// The random-access overload's round: from the front when the first group is
+// the shorter, from the back when the second is (bits/stl_algo.h, the two
+// branches of its loop).
+const blockRounds =
+    "Each round swaps the shorter group, one `std::iter_swap` at a time, with the elements beside it, as many swaps as the longer group has elements: " +
+    "from the front when the first group is the shorter, from the back when the second is. " +
+    "That puts the longer group's elements in their final places and leaves the shorter group's elements in the places that are left, still to be rotated among themselves: " +
+    "the next round rotates them, with the remainder of the longer length divided by the shorter as one of its groups, as in Euclid's algorithm, " +
+    "and the rounds end when that remainder is 0.";
+
+const pod = "The element type is a POD (trivial and standard-layout), as char is, so `__is_pod` holds for it:";
+
+// Where the one element of a trivial type went: through the temporary, from
+// the front of what was left to its back (std::move shifted the others
+// towards first), or from the back to the front (std::move_backward).
+function shiftSentence(run) {
+    const loaded = run.steps.find((step) => step.kind === 2);
+    const stored = run.steps.findLast((step) => step.kind === 1);
+    const shifted = plural(run.writes - 1, "other element");
+    if (loaded.source < stored.target) {
+        return (
+            `It moves that element, the first of the ${run.writes} still to be rotated, into a temporary, moves the ${shifted} one place towards first with \`std::move\`, ` +
+            "and moves the temporary into the last place; then it returns."
+        );
+    }
+    return (
+        `It moves that element, the last of the ${run.writes} still to be rotated, into a temporary, moves the ${shifted} one place towards last with \`std::move_backward\`, ` +
+        "from the back, and moves the temporary into the first place; then it returns."
+    );
+}
+
+// What libstdc++ 12 did and why, from the method the recording shows.
+export function methodSentences(run, container, element, length, middle) {
+    const m = middle;
+    const n = length;
+    switch (run.method) {
+        case "none":
+            return [
+                middle === 0
+                    ? "middle is first, so there is nothing before it to move: `std::__rotate` returns last at once and takes no step."
+                    : "middle is last, so there is nothing after it to move: `std::__rotate` returns first at once and takes no step.",
+            ];
+        case "swap_ranges":
+            return [
+                chosen("random-access iterators", container),
+                measured(m, n),
+                "They are equally long, so it swaps them pair by pair with `std::swap_ranges`, one `std::iter_swap` a pair: " +
+                    (m === 1 ? "one[0] with one[1]" : `one[0] with one[${m}], one[1] with one[${m + 1}], and so on`) +
+                    "; then it returns middle. It does this for every element type.",
+            ];
+        case "blocks":
+            return [
+                chosen("random-access iterators", container),
+                `${measured(m, n)} They differ, so it swaps blocks. ${blockRounds}`,
+                element === "char"
+                    ? `${pod} a round whose shorter group is a single element would take it through a temporary instead, but no round came to one here.`
+                    : "The element type is not a POD (the class's moves are its own, so it is not trivial), so `__is_pod` is false for it: a round whose shorter group is a single element is made of swaps like any other.",
+            ];
+        case "blocks_then_shift":
+            return [
+                chosen("random-access iterators", container),
+                run.swaps === 0
+                    ? `${measured(m, n)} The shorter of them is a single element, and ${pod.replace(/^The/, "the")} instead of a round of swaps, it takes that element through a temporary.`
+                    : `${measured(m, n)} They differ, so it swaps blocks. ${blockRounds} ` +
+                      `But ${pod.replace(/^The/, "the")} when a round's shorter group is a single element, it takes that element through a temporary instead.`,
+                shiftSentence(run),
+                container === "vector" && element === "char"
+                    ? "On a real std::vector<char>, `std::move` and `std::move_backward` unwrap its iterators to pointers (`std::__niter_base`) and move a trivially copyable type's elements with one `__builtin_memmove`; " +
+                      "the recording's iterator is not a pointer, so it sees one write per element."
+                    : null,
+            ].filter(Boolean);
+        case "reversals":
+            return [
+                chosen("bidirectional iterators", container),
+                "It never measures the groups. It reverses the first group with `std::__reverse`, then the second: each reversal swaps the two ends with `std::iter_swap` and steps both inwards, until they meet.",
+                "Then, instead of a third `std::__reverse` of the whole range, it swaps first with the element before last, stepping both inwards, until one of them reaches middle, " +
+                    "and reverses with `std::__reverse` what is left between middle and the other. Together these reverse the whole range, which puts the second group before the first, each in its own order; " +
+                    "it returns where the other stopped, where the element that was first now stands.",
+                "It does this whatever the element type and the groups' lengths, where libc++ 19 rotates a std::list by swaps from the front, or through a temporary when a group is a single element of a trivially move-assignable type.",
+            ];
+        case "forward":
+            return [
+                chosen("forward iterators", container),
+                "It never measures the groups, and it does the same for every element type. " +
+                    "It swaps pairs from the front with `std::iter_swap`: first with middle, then the next two, and so on; each time the first group runs out, the place the second has reached becomes the new middle, until the second reaches last.",
+                "By then the first of the pair has gone last - middle places: that is where the element that was first will stand, and what it returns. " +
+                    "It goes on the same way with the elements not yet in place: the second of the pair starts again at the middle, and goes back to it each time it reaches last, until every element is in place.",
+            ];
+        default:
+            return [`The explorer reported a method the page does not know (${run.method}).`];
+    }
+}
+
+// The methods the page explains, as its summary names them.
 export const methodNames = {
     none: () => "no step",
-    swap_ranges: () => "std::__rotate's swaps of the two equal halves",
-    forward: () => "std::__rotate's forward swaps",
+    swap_ranges: () => "std::swap_ranges over the equal halves",
     blocks: () => "std::__rotate's block swaps",
-    blocks_then_shift: () => "std::__rotate's block swaps and a shift through a temporary",
+    blocks_then_shift: (run) =>
+        run.swaps === 0 ? "std::__rotate's shift through a temporary" : "std::__rotate's block swaps and a shift through a temporary",
     reversals: () => "std::__rotate's three reversals",
+    forward: () => "std::__rotate's swaps from the front",
 };
