@@ -316,4 +316,4 @@ await writeFile(`${outputDir}/${outputName}`, `${JSON.stringify({
     licences,
     header: algorithmHeader,
     files,
-}, null, 1)}\n`);
+})}\n`);
