@@ -11,6 +11,7 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
+import { containers, elements, methods, recordFields } from "../web/explorer_module.js";
 import { serveSite, types } from "./site_server.mjs";
 
 const [modules, site, chromiumPath, mainCpp, screenshots] = process.argv.slice(2);
@@ -121,18 +122,14 @@ async function loadReference() {
     return (characters, middle, container, element) => {
         const memory = explorer.memory.buffer;
         new Uint32Array(memory, explorer.explorer_input(), characters.length).set(characters.map((c) => c.codePointAt(0)));
-        const status = explorer.explorer_run(
-            characters.length,
-            middle,
-            ["vector", "list", "forward_list"].indexOf(container),
-            ["char", "class"].indexOf(element)
-        );
-        const fields = new Uint32Array(explorer.memory.buffer, explorer.explorer_record(), 15);
-        const rows = new Uint32Array(explorer.memory.buffer, explorer.explorer_states(), capacity * fields[5]);
-        const states = Array.from({ length: fields[5] }, (_, row) =>
+        const status = explorer.explorer_run(characters.length, middle, containers.indexOf(container), elements.indexOf(element));
+        const fields = new Uint32Array(explorer.memory.buffer, explorer.explorer_record(), recordFields.length);
+        const field = (name) => fields[recordFields.indexOf(name)];
+        const rows = new Uint32Array(explorer.memory.buffer, explorer.explorer_states(), capacity * field("stepCount"));
+        const states = Array.from({ length: field("stepCount") }, (_, row) =>
             String.fromCodePoint(...rows.subarray(row * capacity, row * capacity + characters.length))
         );
-        const method = status === 0 ? ["none", "left", "right", "swap_ranges", "cycles", "forward"][fields[3]] : `status ${status}`;
+        const method = status === 0 ? methods[field("method")] : `status ${status}`;
         return { states, method };
     };
 }
@@ -358,13 +355,13 @@ try {
     // that fit no method the page explains, are an alert, never hidden: here
     // a field of the record is overwritten after each run.
     const tamperings = [
-        { field: 0, value: 0, says: "does not agree with a real std::vector" },
-        { field: 3, value: 6, says: "fit none of the methods of libc++ 19" },
+        { field: "agrees", value: 0, says: "does not agree with a real std::vector" },
+        { field: "method", value: methods.indexOf("unrecognised"), says: "fit none of the methods of libc++ 19" },
     ];
     for (const { field, value, says } of tamperings) {
         const { page } = await open("?text=helloworld&middle=3", undefined, (newPage) =>
             newPage.addInitScript(
-                ([index, forced]) => {
+                ([index, forced, fieldCount]) => {
                     const instantiate = WebAssembly.instantiate;
                     WebAssembly.instantiate = async (...args) => {
                         const result = await instantiate(...args);
@@ -374,13 +371,13 @@ try {
                         }
                         const run = (...runArgs) => {
                             const status = exports.explorer_run(...runArgs);
-                            new Uint32Array(exports.memory.buffer, exports.explorer_record(), 15)[index] = forced;
+                            new Uint32Array(exports.memory.buffer, exports.explorer_record(), fieldCount)[index] = forced;
                             return status;
                         };
                         return { module: result.module, instance: { exports: { ...exports, explorer_run: run } } };
                     };
                 },
-                [field, value]
+                [recordFields.indexOf(field), value, recordFields.length]
             )
         );
         await page.waitForSelector("#explorer-results:not([hidden])");
@@ -856,17 +853,17 @@ try {
         const { page } = await open();
         await page.waitForSelector("#explorer-results:not([hidden])");
         const outcome = await page.evaluate(async () => {
-            const { loadExplorer, record } = await import(new URL("explorer_page.js", location.href).href);
-            const explorer = await loadExplorer();
+            const { loadLibrary, record } = await import(new URL("recording.js", location.href).href);
+            const explorer = await loadLibrary("libc++");
             record(explorer, Array.from("helloworld", (c) => c.codePointAt(0)), 5, "vector", "char");
-            const before = new Uint8Array(explorer.memory.buffer).slice();
+            const before = new Uint8Array(explorer.exports.memory.buffer).slice();
             let error = "";
             try {
                 record(explorer, new Array(80).fill(0x78), 1, "vector", "char");
             } catch (thrown) {
                 error = thrown.message;
             }
-            const after = new Uint8Array(explorer.memory.buffer);
+            const after = new Uint8Array(explorer.exports.memory.buffer);
             return { error, changed: before.filter((byte, index) => byte !== after[index]).length };
         });
         check(outcome.changed === 0 && outcome.error.includes("up to 64 code points"), `80 code points: ${JSON.stringify(outcome)}`);

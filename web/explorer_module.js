@@ -16,6 +16,14 @@ export const recordFields = [
     "copyUnchanged",
 ];
 export const stepWords = 4;
+// What explorer_run's container and element numbers stand for, and the
+// methods' numbers, by their names in EXPLORER_ABI.md.
+export const containers = ["vector", "list", "forward_list"];
+export const elements = ["char", "class"];
+export const methods = [
+    "none", "left", "right", "swap_ranges", "cycles", "forward", "unrecognised", "blocks",
+    "blocks_then_shift", "reversals",
+];
 
 // FNV-1a over bytes, as a lower-case hex string.
 export function fnv1a(bytes) {
@@ -109,13 +117,14 @@ export async function loadExplorer(bytes, wasi, lines = null) {
     const stepCapacity = explorer.explorer_step_capacity();
 
     // codePoints: an array of code points. Returns { status } when the
-    // module refused the run, and the whole run when it ran.
-    function run(codePoints, middle, container, element) {
+    // module refused the run, and the whole run when it ran. { lines: false }
+    // takes no stack, for a caller that wants the record alone.
+    function run(codePoints, middle, container, element, { lines: withLines = true } = {}) {
         if (codePoints.length > capacity) {
             return { status: explorer.explorer_run(codePoints.length, middle, container, element) };
         }
         new Uint32Array(explorer.memory.buffer, explorer.explorer_input(), capacity).set(codePoints);
-        stacks = whyNoLines ? null : [];
+        stacks = whyNoLines || !withLines ? null : [];
         let status;
         let taken;
         try {
@@ -141,7 +150,7 @@ export async function loadExplorer(bytes, wasi, lines = null) {
                 state: Array.from(stateWords.subarray(capacity * k, capacity * k + codePoints.length)),
             });
         }
-        let linesUnavailable = whyNoLines;
+        let linesUnavailable = whyNoLines ?? (withLines ? null : "no lines were asked for");
         if (!linesUnavailable && taken.length !== count) {
             linesUnavailable = `the module traced ${taken.length} of its ${count} steps`;
         }

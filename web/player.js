@@ -1,0 +1,220 @@
+// The player: a run's steps one at a time on the cells, with First,
+// Previous, Play, Next and Last, a slider, a speed, and the one live region
+// that says what a step did and the state it left.
+import { cellsFor, compactFrom, groupOf, setCell } from "./cells.js";
+import { defaultSpeed } from "./query.js";
+import { namedText, stepParts, stepText } from "./shown_text.js";
+import { plural } from "./words.js";
+
+const byId = (id) => document.getElementById(id);
+
+// The one live region: what a step did and the state it left, a
+// correction, or where the player stopped; never a tick of Play.
+export function announce(text) {
+    byId("announcer").textContent = text;
+}
+
+// The controls that would do nothing at a place: where focus goes when the
+// control that has it is switched off.
+const stepButtons = [
+    ["first-step", (at) => at === 0, "last-step"],
+    ["previous-step", (at) => at === 0, "next-step"],
+    ["next-step", (at, total) => at === total, "previous-step"],
+    ["last-step", (at, total) => at === total, "first-step"],
+];
+
+// What each step marks: the cells it wrote and read, and the temporary's
+// part in it.
+function marksOf(step) {
+    const marks = new Map();
+    let temporary = "";
+    if (step?.kind === 0) {
+        marks.set(step.target, "written");
+        marks.set(step.source, "from here");
+    } else if (step?.kind === 1) {
+        marks.set(step.target, "written");
+        temporary = "from here";
+    } else if (step?.kind === 2) {
+        marks.set(step.source, "from here");
+        temporary = "written";
+    } else if (step?.kind === 3) {
+        marks.set(step.target, "swapped");
+        marks.set(step.source, "swapped");
+    }
+    return { marks, temporary };
+}
+
+// run: as recording.js's record() gives it, with its characters, middle
+// and origins (cells.js's originsOf). onStep(step, run) is called at each
+// place the player shows, with null before the first step.
+export function createPlayer({ onStep = () => {} } = {}) {
+    let run = null;
+    // Position 0 is before the first step, position k right after step k.
+    let position = 0;
+    let timer = null;
+    let speed = defaultSpeed;
+
+    // Where the player stands, in words: the step, its values, and the
+    // state it left.
+    function where() {
+        const total = run.steps.length;
+        if (total === 0) {
+            return "No step: std::rotate returned at once.";
+        }
+        if (position === 0) {
+            return `Before the first of ${plural(total, "step")}: “${namedText(run.characters)}”.`;
+        }
+        const step = run.steps[position - 1];
+        return `Step ${position} of ${total}: ${stepText(step)}. The range is now “${namedText(step.state)}”.`;
+    }
+
+    function drawCells(step) {
+        const state = step ? step.state : run.characters;
+        const origins = position > 0 ? run.origins[position - 1] : { cells: run.characters.map((_, i) => i), temporary: null };
+        const { marks, temporary } = marksOf(step);
+        const cells = cellsFor(byId("stage"), state.length);
+        state.forEach((character, index) =>
+            setCell(cells[index], {
+                character,
+                index: String(index),
+                mark: marks.get(index) ?? "",
+                group: groupOf(origins.cells[index], run.middle),
+            })
+        );
+        // The temporary, a cell of its own apart from the range, from the
+        // last value moved into it.
+        if (!byId("temporary-box").hidden) {
+            const moved = run.steps.slice(0, position).filter((s) => s.kind === 2).at(-1);
+            setCell(cellsFor(byId("temporary"), 1)[0], {
+                character: moved ? moved.value : "",
+                index: "",
+                mark: temporary,
+                group: groupOf(origins.temporary, run.middle),
+            });
+        }
+    }
+
+    function drawControls(step) {
+        const total = run.steps.length;
+        const line = byId("step-line");
+        if (total === 0) {
+            line.textContent = "No step: std::rotate returned at once.";
+        } else if (step) {
+            line.replaceChildren(`Step ${position} of ${total}: `, ...stepParts(step));
+        } else {
+            line.textContent = `Before the first of ${plural(total, "step")}.`;
+        }
+        const slider = byId("step");
+        slider.value = String(position);
+        slider.setAttribute("aria-valuetext", where());
+        byId("steps").querySelector("[aria-current]")?.removeAttribute("aria-current");
+        if (step) {
+            byId("steps").children[position - 1].setAttribute("aria-current", "step");
+        }
+        const focused = document.activeElement;
+        for (const [id, idle] of stepButtons) {
+            byId(id).disabled = idle(position, total);
+        }
+        byId("play").disabled = total === 0;
+        if (focused?.disabled) {
+            const instead = stepButtons.find(([id]) => id === focused.id)?.[2];
+            (instead && !byId(instead).disabled ? byId(instead) : slider).focus();
+        }
+    }
+
+    function draw() {
+        const step = position > 0 ? run.steps[position - 1] : null;
+        drawCells(step);
+        drawControls(step);
+        onStep(step, run);
+    }
+
+    function go(to, say = true) {
+        position = Math.max(0, Math.min(to, run.steps.length));
+        draw();
+        // The cell a step wrote, on screen: on a phone the range of a long
+        // text is taller than the screen.
+        const marked = byId("stage").querySelectorAll(".target, .source");
+        if (marked.length > 0) {
+            const bar = document.querySelector("#player.compact .player-bar");
+            byId("stage").style.setProperty("--covered", bar ? `${bar.offsetHeight}px` : "0px");
+            marked[marked.length - 1].scrollIntoView({ block: "nearest" });
+            marked[0].scrollIntoView({ block: "nearest" });
+        }
+        if (say) {
+            announce(where());
+        }
+    }
+
+    function pause() {
+        if (timer !== null) {
+            clearInterval(timer);
+            timer = null;
+        }
+        byId("play").textContent = "Play";
+    }
+
+    function tick() {
+        go(position + 1, false);
+        if (position >= run.steps.length) {
+            pause();
+            announce(`Played to the end. ${where()}`);
+        }
+    }
+
+    function play() {
+        if (position >= run.steps.length) {
+            go(0, false);
+        }
+        byId("play").textContent = "Pause";
+        timer = setInterval(tick, 1000 / Number(speed));
+    }
+
+    return {
+        get position() {
+            return position;
+        },
+        get total() {
+            return run?.steps.length ?? 0;
+        },
+        get playing() {
+            return timer !== null;
+        },
+        get speed() {
+            return speed;
+        },
+        where,
+        go,
+        play,
+        pause,
+        // A new run, from before its first step.
+        load(next) {
+            pause();
+            run = next;
+            position = 0;
+            const compact = run.characters.length >= compactFrom;
+            byId("step").max = String(run.steps.length);
+            byId("step").value = "0";
+            byId("player").classList.toggle("compact", compact);
+            byId("stage").classList.toggle("compact", compact);
+            byId("temporary").classList.toggle("compact", compact);
+            byId("temporary-box").hidden = !run.steps.some((s) => s.kind === 2);
+            draw();
+        },
+        toggle() {
+            if (timer === null) {
+                play();
+            } else {
+                pause();
+                announce(`Paused. ${where()}`);
+            }
+        },
+        setSpeed(chosen) {
+            speed = chosen;
+            if (timer !== null) {
+                clearInterval(timer);
+                timer = setInterval(tick, 1000 / Number(speed));
+            }
+        },
+    };
+}
