@@ -5,12 +5,13 @@
 // set as textContent.
 import { originsOf } from "./cells.js";
 import { libraries } from "./libraries.js";
-import { alertUser, explorerInert } from "./page.js";
+import { alertUser, explorerInert, fetchWasm } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
 import { loadLibrary, record } from "./recording.js";
 import { countSentence, showDoubts, showMethod, showResults, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
+import { sourceFiles, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
 
 const byId = (id) => document.getElementById(id);
@@ -75,7 +76,25 @@ export async function startExplorer() {
     }
     const library = libraries["libc++"];
     const capacity = explorer.capacity;
-    const player = createPlayer();
+    // The library's own source arrives after the first run, which does not
+    // wait for it; the pane then shows where the player stands.
+    let pane = null;
+    let shown = { step: null, run: null };
+    const showSource = (step, run) => {
+        shown = { step, run };
+        pane?.show(step?.frames ?? null, run.linesUnavailable ?? null);
+    };
+    fetchWasm(sourceFiles["libc++"])
+        .then((body) => {
+            pane = sourcePane(byId("source-pane"), JSON.parse(new TextDecoder().decode(body)));
+            if (shown.run) {
+                showSource(shown.step, shown.run);
+            }
+        })
+        .catch((error) => {
+            byId("source-pane").textContent = `libc++'s source is not shown: ${error.message}.`;
+        });
+    const player = createPlayer({ onStep: showSource });
     let inputs = null;
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 

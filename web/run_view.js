@@ -50,6 +50,9 @@ export function showSteps(list, run) {
         ...run.steps.map((step) => {
             const item = document.createElement("li");
             item.dataset.state = step.state.join("");
+            if (step.frames) {
+                item.dataset.source = step.frames.join(" ");
+            }
             const what = document.createElement("span");
             what.className = "step";
             what.append(...stepParts(step));

@@ -130,13 +130,15 @@ export function sourcePane(box, source) {
             row.setAttribute("aria-current", "step");
             mark.textContent = ` \u25c0 line ${place.line}: this step, frame ${index + 1} of ${found.length}`;
             mark.hidden = false;
-            return { row, mark };
+            return { row, mark, method: place.figure.path === source.header };
         });
-        // The deepest mark in view, within the pane alone: the page itself
-        // does not move under the learner. The rows' places are read once
-        // for each set of functions, so that a step within the same ones
-        // asks the browser for no layout.
-        const deepest = marked.at(-1)?.row;
+        // The method's own line in view (the deepest mark in the algorithm's
+        // header, where the helpers below it are the same for every step),
+        // within the pane alone: the page itself does not move under the
+        // learner. The rows' places are read once for each set of
+        // functions, so that a step within the same ones asks the browser
+        // for no layout.
+        const deepest = (marked.filter((mark) => mark.method).at(-1) ?? marked.at(-1))?.row;
         if (deepest) {
             if (!tops.has(deepest)) {
                 tops.set(deepest, functionsBox.scrollHeight > functionsBox.clientHeight
