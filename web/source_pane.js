@@ -40,9 +40,6 @@ export function sourcePane(box, source) {
     why.hidden = true;
     const notices = element("div", "source-notices");
     const functionsBox = element("div", "source-functions");
-    functionsBox.tabIndex = 0;
-    functionsBox.setAttribute("role", "region");
-    functionsBox.setAttribute("aria-labelledby", heading.id);
     box.replaceChildren(heading, terms, why, notices, functionsBox);
     box.classList.add("source-pane");
 
@@ -53,6 +50,7 @@ export function sourcePane(box, source) {
         const key = `${path}:${quoted.first}`;
         if (!figures.has(key)) {
             const figure = element("figure", "source-function");
+            figure.dataset.path = path;
             const caption = element("figcaption");
             caption.append(element("code", "", path), `, lines ${quoted.first} to ${quoted.last}: `,
                 element("code", "", quoted.name));
@@ -61,10 +59,12 @@ export function sourcePane(box, source) {
             quoted.lines.forEach((text, index) => {
                 const number = quoted.first + index;
                 const row = element("span", "source-line");
+                row.dataset.line = String(number);
                 const mark = element("span", "source-mark");
                 mark.hidden = true;
-                row.append(element("span", "source-number", String(number)), element("span", "source-text", text),
-                    mark);
+                const line = element("span", "source-text", text);
+                line.append(mark);
+                row.append(element("span", "source-number", String(number)), line);
                 rows.set(number, { row, mark });
             });
             code.append(...[...rows.values()].map(({ row }) => row));
@@ -81,10 +81,7 @@ export function sourcePane(box, source) {
             const details = element("details", "source-notice");
             const summary = element("summary");
             summary.append("The notice of ", element("code", "", path));
-            const text = element("pre", "", source.files[path].notice.join("\n"));
-            // It scrolls when long: the keyboard reaches it.
-            text.tabIndex = 0;
-            details.append(summary, text);
+            details.append(summary, element("pre", "", source.files[path].notice.join("\n")));
             noticeBoxes.set(path, details);
         }
         return noticeBoxes.get(path);
@@ -106,8 +103,6 @@ export function sourcePane(box, source) {
 
     let shown = [];
     let marked = [];
-    const tops = new Map();
-    let scrolledTo = null;
     function show(frames, whyNoLines) {
         why.hidden = !whyNoLines;
         why.textContent = whyNoLines ? `This step's lines are not available here: ${whyNoLines}. ` +
@@ -118,8 +113,6 @@ export function sourcePane(box, source) {
             functionsBox.replaceChildren(...wanted.map(({ figure }) => figure));
             notices.replaceChildren(...[...new Set(wanted.map(({ path }) => path))].map(noticeOf));
             shown = wanted;
-            tops.clear();
-            scrolledTo = null;
         }
         for (const { row, mark } of marked) {
             row.removeAttribute("aria-current");
@@ -130,27 +123,10 @@ export function sourcePane(box, source) {
             row.setAttribute("aria-current", "step");
             mark.textContent = ` \u25c0 line ${place.line}: this step, frame ${index + 1} of ${found.length}`;
             mark.hidden = false;
-            return { row, mark, method: place.figure.path === source.header };
+            return { row, mark };
         });
-        // The method's own line in view (the deepest mark in the algorithm's
-        // header, where the helpers below it are the same for every step),
-        // within the pane alone: the page itself does not move under the
-        // learner. The rows' places are read once for each set of
-        // functions, so that a step within the same ones asks the browser
-        // for no layout.
-        const deepest = (marked.filter((mark) => mark.method).at(-1) ?? marked.at(-1))?.row;
-        if (deepest) {
-            if (!tops.has(deepest)) {
-                tops.set(deepest, functionsBox.scrollHeight > functionsBox.clientHeight
-                    ? Math.max(0, deepest.offsetTop - functionsBox.clientHeight / 2) : 0);
-            }
-            const top = tops.get(deepest);
-            if (top !== scrolledTo) {
-                functionsBox.scrollTop = top;
-                scrolledTo = top;
-            }
-        }
     }
+
     show(null, null);
     return { show };
 }
