@@ -6,17 +6,22 @@
 // and the alert when a .wasm file is missing. It keeps screenshots at a
 // desktop's and a phone's width.
 //
-//   node browser.mjs <node_modules> <site> <chromium> <main.cpp> <screenshot folder>
-import { readFile } from "node:fs/promises";
+//   node browser.mjs <node_modules> <site> <chromium> <main.cpp> <screenshot folder> <libstdc++'s native explorer_dump>
+//
+// The last is explorer_dump.cpp built with g++ 12 against libstdc++ 12: the
+// page's libstdc++ steps are held to it.
+import { spawnSync } from "node:child_process";
+import { mkdtemp, readFile, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
 import { containers, elements, methods, recordFields } from "../web/explorer_module.js";
 import { serveSite, types } from "./site_server.mjs";
 
-const [modules, site, chromiumPath, mainCpp, screenshots] = process.argv.slice(2);
-if (!screenshots) {
-    console.error("usage: node browser.mjs <node_modules> <site> <chromium> <main.cpp> <screenshot folder>");
+const [modules, site, chromiumPath, mainCpp, screenshots, libstdcxxNative] = process.argv.slice(2);
+if (!libstdcxxNative) {
+    console.error("usage: node browser.mjs <node_modules> <site> <chromium> <main.cpp> <screenshot folder> <libstdc++'s native explorer_dump>");
     process.exit(2);
 }
 const { chromium } = await import(pathToFileURL(join(modules, "playwright-core", "index.mjs")));
@@ -105,16 +110,16 @@ function replay(characters, lines) {
 }
 
 // The corrections beside each field, by field.
-const messageBoxes = { text: "text-message", middle: "middle-message", choice: "choice-message", speed: "speed-message" };
+const messageBoxes = { text: "text-message", middle: "middle-message", choice: "choice-message", library: "library-message", speed: "speed-message" };
 const messagesOf = (page) =>
     page.evaluate((boxes) => Object.fromEntries(Object.entries(boxes).map(([field, id]) => [field, document.getElementById(id).textContent])), messageBoxes);
 const allMessages = async (page) => Object.values(await messagesOf(page)).join("");
 
-// explorer.wasm itself, under Node.js's WASI: the states it records and the
-// method it reports, for comparing with what the page shows.
-async function loadReference() {
+// An explorer module itself, under Node.js's WASI: the states it records,
+// the method it reports and its record, for comparing with what the page shows.
+async function loadReference(file = "explorer.wasm") {
     const wasi = new WASI({ version: "preview1", args: [], env: {} });
-    const module = await WebAssembly.compile(await readFile(join(site, "explorer.wasm")));
+    const module = await WebAssembly.compile(await readFile(join(site, file)));
     const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
     wasi.initialize(instance);
     const explorer = instance.exports;
@@ -130,7 +135,7 @@ async function loadReference() {
             String.fromCodePoint(...rows.subarray(row * capacity, row * capacity + characters.length))
         );
         const method = status === 0 ? methods[field("method")] : `status ${status}`;
-        return { states, method };
+        return { states, method, record: Object.fromEntries(recordFields.map((name) => [name, field(name)])) };
     };
 }
 
@@ -208,6 +213,25 @@ try {
     // shows; the last state is the rotation, built here from the two groups;
     // and the method the page names is the one libc++ 19's dispatch picks.
     const reference = await loadReference();
+    const libstdcxxReference = await loadReference("explorer_libstdcxx.wasm");
+    // Each library's steps name a frame in the library's own header of the
+    // algorithm, where its std::rotate does the step.
+    const algorithmHeaders = { "libc++": "__algorithm/rotate.h:", "libstdc++": "bits/stl_algo.h:" };
+    const readList = async (page, id) => ({
+        id,
+        ...(await page.$eval(id, (list) => ({
+            library: list.dataset.library,
+            container: list.dataset.container,
+            element: list.dataset.element,
+            states: Array.from(list.children, (item) => item.dataset.state),
+            sources: Array.from(list.children, (item) => item.dataset.source ?? null),
+        }))),
+    });
+    // The steps of a list whose data-source names no frame of its library's header.
+    const unsourced = (shown) =>
+        shown.sources.flatMap((source, index) =>
+            source !== null && source.split(" ").some((frame) => frame.startsWith(algorithmHeaders[shown.library])) ? [] : [`${shown.id} step ${index + 1}: ${JSON.stringify(source)}`]
+        );
     const words = { none: "takes no step", left: "__rotate_left", right: "__rotate_right", swap_ranges: "std::swap_ranges", cycles: "gcd(", forward: "__rotate_forward" };
     const helloMiddles = Array.from({ length: 11 }, (_, middle) => ({ text: "helloworld", middle }));
     const texts = [
@@ -232,9 +256,11 @@ try {
                     await page.goto(`${origin}/${query}`);
                     await page.waitForSelector("#explorer-results:not([hidden])");
                     const shown = await page.$eval("#steps", (list) => ({
+                        library: list.dataset.library,
                         container: list.dataset.container,
                         element: list.dataset.element,
                         states: Array.from(list.children, (item) => item.dataset.state),
+                        sources: Array.from(list.children, (item) => item.dataset.source ?? null),
                         lines: Array.from(list.children, (item) => item.querySelector(".step").textContent),
                     }));
                     const characters = Array.from(text);
@@ -243,8 +269,21 @@ try {
                     const recorded = reference(characters, middle, container, element);
                     const replayed = replay(characters, shown.lines);
                     const faults = [];
-                    if (shown.container !== container || shown.element !== element) {
-                        faults.push(`the list says ${shown.container} of ${shown.element}`);
+                    if (shown.container !== container || shown.element !== element || shown.library !== "libc++") {
+                        faults.push(`the list says ${shown.container} of ${shown.element} in ${shown.library}`);
+                    }
+                    // Beside it, libstdc++'s run of the same text, every step with its lines.
+                    const other = await readList(page, "#other-steps");
+                    const otherRecorded = libstdcxxReference(characters, middle, container, element);
+                    if (other.library !== "libstdc++" || other.container !== container || other.element !== element) {
+                        faults.push(`the other list says ${other.container} of ${other.element} in ${other.library}`);
+                    }
+                    if (JSON.stringify(other.states) !== JSON.stringify(otherRecorded.states)) {
+                        faults.push(`libstdc++'s states ${JSON.stringify(other.states)} are not its module's ${JSON.stringify(otherRecorded.states)}`);
+                    }
+                    const withoutLines = [...unsourced({ ...shown, id: "#steps" }), ...unsourced(other)];
+                    if (withoutLines.length > 0) {
+                        faults.push(`steps without their library's lines: ${withoutLines.slice(0, 3).join("; ")}`);
                     }
                     if (JSON.stringify(shown.states) !== JSON.stringify(recorded.states)) {
                         faults.push(`its states ${JSON.stringify(shown.states)} are not the recorded ${JSON.stringify(recorded.states)}`);
@@ -306,6 +345,102 @@ try {
             methodsLinked.add(method);
         }
         check(methodsLinked.size === Object.keys(words).length, `the page links a run of each of ${Object.keys(words).length} methods`);
+        await page.close();
+    }
+
+    // libstdc++ in the player: on a list it makes three reversals, and its
+    // steps are those of a native build of the same recorder with g++ 12 and
+    // libstdc++ 12, replayed here from the native program's own steps.
+    {
+        const text = "abcdefg";
+        const corpus = join(await mkdtemp(join(tmpdir(), "browser-")), "corpus.txt");
+        await writeFile(corpus, `${text}\n`);
+        const native = spawnSync(libstdcxxNative, [corpus], { encoding: "utf8" });
+        // number container element middle status, the record's fields, the steps, a hash
+        const line = native.stdout?.split("\n").map((row) => row.split(" ")).find((row) => row[1] === "1" && row[2] === "0" && row[3] === "3");
+        const nativeStates = [];
+        if (line) {
+            const range = Array.from(text);
+            let temporary;
+            for (const step of line[5 + recordFields.length].split(";").filter(Boolean)) {
+                const [kind, target, source] = step.split(",").map(Number);
+                if (kind === 0) {
+                    range[target] = range[source];
+                } else if (kind === 1) {
+                    range[target] = temporary;
+                } else if (kind === 2) {
+                    temporary = range[source];
+                } else {
+                    [range[target], range[source]] = [range[source], range[target]];
+                }
+                nativeStates.push(range.join(""));
+            }
+        }
+        check(native.status === 0 && line !== undefined && nativeStates.length > 0, `${libstdcxxNative} ran on "${text}": ${native.error?.message ?? `status ${native.status}`}${native.stderr ? `, ${native.stderr}` : ""}`);
+        const { page, problems } = await open(`?text=${text}&middle=3&container=list&library=libstdc%2B%2B`);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const shown = await readList(page, "#steps");
+        const summary = await page.textContent("#summary");
+        check(
+            shown.library === "libstdc++" && summary.includes("three reversals"),
+            `?library=libstdc++ on a list: ${shown.library}'s steps, by ${JSON.stringify(summary)}`
+        );
+        check(
+            JSON.stringify(shown.states) === JSON.stringify(nativeStates),
+            `libstdc++'s steps are native g++ 12's: ${JSON.stringify(shown.states)} against ${JSON.stringify(nativeStates)}`
+        );
+        const without = unsourced(shown);
+        check(without.length === 0, `every libstdc++ step names its line in bits/stl_algo.h${without.length ? `: not ${without.join("; ")}` : ""}`);
+        check(problems.length === 0, `libstdc++ in the player: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
+
+        // The two libraries' figures side by side against the bound, each
+        // its module's own record.
+        const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
+        const records = { "libc++ 19": reference(Array.from(text), 3, "list", "char").record, "libstdc++ 12": libstdcxxReference(Array.from(text), 3, "list", "char").record };
+        const expected = [
+            ["Of the range", "libc++ 19", "libstdc++ 12", "[alg.rotate]"],
+            ...[
+                ["Steps", "stepCount", "no bound"],
+                ["Writes into the range", "writes", "no bound"],
+                ["Moves through the temporary", "temporaryMoves", "no bound"],
+                ["Swaps", "swaps", `at most ${text.length}, last - first`],
+            ].map(([name, field, bound]) => [name, String(records["libc++ 19"][field]), String(records["libstdc++ 12"][field]), bound]),
+        ];
+        check(JSON.stringify(table) === JSON.stringify(expected), `the figures table: ${JSON.stringify(table)}, against ${JSON.stringify(expected)}`);
+
+        // The control: the list and the address follow it, and the other
+        // library's run moves beside the player.
+        await page.selectOption("#library", "libc++");
+        const after = { chosen: await readList(page, "#steps"), other: await readList(page, "#other-steps") };
+        const address = new URL(page.url()).searchParams.get("library");
+        check(
+            after.chosen.library === "libc++" && after.other.library === "libstdc++" && address === "libc++" && JSON.stringify(after.other.states) === JSON.stringify(nativeStates),
+            `choosing libc++: #steps of ${after.chosen.library}, #other-steps of ${after.other.library}, ?library=${address}`
+        );
+        await page.close();
+    }
+
+    // A line table that is not the module's gives no lines, and the page
+    // says so beside the player in plain words; the steps play all the same.
+    {
+        const wrongTable = await readFile(join(site, "explorer.lines.json"));
+        const { page, problems } = await open("?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B", undefined, (newPage) =>
+            newPage.route("**/explorer_libstdcxx.lines.json", (route) => route.fulfill({ status: 200, contentType: "application/json", body: wrongTable }))
+        );
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await page.click("#next-step");
+        const seen = await page.evaluate(() => ({
+            note: document.getElementById("lines-note").hidden ? "" : document.getElementById("lines-note").textContent,
+            line: document.getElementById("step-line").textContent,
+            sources: Array.from(document.querySelectorAll("#steps li"), (item) => item.dataset.source ?? null),
+            otherSources: Array.from(document.querySelectorAll("#other-steps li"), (item) => item.dataset.source ?? null),
+        }));
+        check(
+            seen.note.includes("libstdc++ 12") && seen.note.includes("not available") && seen.note.includes("another module") && seen.line.startsWith("Step 1 of 6") &&
+                seen.sources.every((source) => source === null) && seen.otherSources.every((source) => source !== null),
+            `libstdc++ with libc++'s line table: ${JSON.stringify(seen)}`
+        );
+        check(problems.length === 0, `a wrong line table: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
         await page.close();
     }
 
@@ -402,12 +537,13 @@ try {
         { query: "?text=abcdefg&middle=%2B3", message: "", after: "defgabc" },
         { query: "?text=abcdefg&middle=3.0", message: "", after: "defgabc" },
         { query: "?text=abc&container=deque", field: "choice", message: "container must be vector, list or forward_list", after: "abc" },
+        { query: "?text=abc&library=msvc", field: "library", message: "library must be libc++ or libstdc++; it is libc++ here.", after: "abc" },
         { query: "?text=abc&speed=fast", field: "speed", message: "speed, in steps a second, must be 0.5, 1, 2, 5 or 10; it is 1 here.", after: "abc" },
         { query: "?text=ab%0Acd&middle=2", field: "text", message: "1 line break", after: "cdab", holds: "abcd" },
         { query: "?text=&middle=0", field: "text", message: "empty", after: "" },
         { query: `?text=${"x".repeat(70)}y&middle=1`, field: "text", message: "first 64", after: "x".repeat(64) },
     ];
-    const besideField = { text: "#text", middle: "#middle", choice: "#container", speed: "#speed" };
+    const besideField = { text: "#text", middle: "#middle", choice: "#container", library: "#library", speed: "#speed" };
     for (const { query, field, message, after, holds } of refusals) {
         const { page, problems } = await open(query);
         await page.waitForSelector("#explorer-results:not([hidden])");
@@ -458,7 +594,7 @@ try {
         check((await allMessages(page)) === "", "no message after typing a shorter text");
         check(await tabTo("container"), "Tab reaches the containers");
         await page.keyboard.press("ArrowDown");
-        check(new URL(page.url()).search === "?text=abcdefg&middle=3&container=list&element=char&speed=1", `the address follows: ${page.url()}`);
+        check(new URL(page.url()).search === "?text=abcdefg&middle=3&container=list&element=char&library=libc%2B%2B&speed=1", `the address follows: ${page.url()}`);
         // The player comes right after the inputs: Play is a few Tabs away.
         let tabs = 0;
         for (; tabs < 10 && (await focused()) !== "play"; tabs++) {
@@ -937,7 +1073,7 @@ try {
     // axe-core at three widths, on the first view, an explorer query and
     // mid-replay: no violation and nothing left for review.
     for (const viewport of [{ width: 1280, height: 900 }, { width: 390, height: 844 }, { width: 320, height: 640 }]) {
-        for (const [name, query, steps] of [["first view", "", 0], ["a query", "?text=abcdefg&middle=3&container=list&element=class", 0], ["mid-replay", "?text=helloworld&middle=3", 4], ["right to left, mid-replay", `?${new URLSearchParams({ text: "שלום עולם", middle: "4" })}`, 3]]) {
+        for (const [name, query, steps] of [["first view", "", 0], ["a query", "?text=abcdefg&middle=3&container=list&element=class", 0], ["mid-replay", "?text=helloworld&middle=3", 4], ["libstdc++ in the player, mid-replay", "?text=helloworld&middle=3&container=list&library=libstdc%2B%2B", 4], ["right to left, mid-replay", `?${new URLSearchParams({ text: "שלום עולם", middle: "4" })}`, 3]]) {
             const { page } = await open(query, viewport);
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             await page.waitForSelector("#explorer-results:not([hidden])");

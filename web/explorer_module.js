@@ -118,13 +118,14 @@ export async function loadExplorer(bytes, wasi, lines = null) {
 
     // codePoints: an array of code points. Returns { status } when the
     // module refused the run, and the whole run when it ran. { lines: false }
-    // takes no stack, for a caller that wants the record alone.
-    function run(codePoints, middle, container, element, { lines: withLines = true } = {}) {
+    // takes no stack; { steps: false } reads the record alone, for a caller
+    // that wants only its figures.
+    function run(codePoints, middle, container, element, { lines: withLines = true, steps: withSteps = true } = {}) {
         if (codePoints.length > capacity) {
             return { status: explorer.explorer_run(codePoints.length, middle, container, element) };
         }
         new Uint32Array(explorer.memory.buffer, explorer.explorer_input(), capacity).set(codePoints);
-        stacks = whyNoLines || !withLines ? null : [];
+        stacks = whyNoLines || !withLines || !withSteps ? null : [];
         let status;
         let taken;
         try {
@@ -139,6 +140,9 @@ export async function loadExplorer(bytes, wasi, lines = null) {
         const memory = explorer.memory.buffer;
         const words = new Uint32Array(memory, explorer.explorer_record(), recordFields.length);
         const record = Object.fromEntries(recordFields.map((name, index) => [name, words[index]]));
+        if (!withSteps) {
+            return { status, record };
+        }
         const count = record.stepCount;
         const stepWordsRead = new Uint32Array(memory, explorer.explorer_steps(), stepWords * count);
         const stateWords = new Uint32Array(memory, explorer.explorer_states(), capacity * count);

@@ -1,15 +1,18 @@
 // The explorer, wired together: the inputs from the address and the form,
-// a run of the library's own std::rotate recorded in its module for them,
-// what the page says of it, and the player. page.js loads this once the
+// a run of each library's own std::rotate recorded in its module for them,
+// what the page says of each, and the player, which plays the chosen
+// library's run. page.js loads this once the
 // program has run. Text from the query string or the inputs is only ever
 // set as textContent.
 import { originsOf } from "./cells.js";
+import { drawCost } from "./cost_chart.js";
+import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
 import { alertUser, explorerInert, fetchWasm } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
 import { loadLibrary, record } from "./recording.js";
-import { countSentence, showDoubts, showMethod, showResults, showSteps, showSummary } from "./run_view.js";
+import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
 import { sourceFiles, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
@@ -51,51 +54,111 @@ function recordRun(explorer, { characters, middle, container, element }) {
     return run;
 }
 
-function showRun(run, library) {
-    showDoubts(byId("explorer-error"), run, library);
-    showMethod(byId("method"), run, library);
+// Where a library's steps come without their lines, the page says why
+// beside the player; they play all the same.
+function linesNote(entries) {
+    const missing = entries.filter(({ run }) => run.linesUnavailable);
+    byId("lines-note").hidden = missing.length === 0;
+    byId("lines-note").textContent = missing
+        .map(
+            ({ library, run }) =>
+                `The lines of ${library.named}'s own source that made each of its steps are not available here: ${run.linesUnavailable}. Its steps play all the same.`
+        )
+        .join(" ");
+}
+
+// entries: each library's { name, library, run }, the chosen one first.
+function showRuns([chosen, other]) {
+    const { run } = chosen;
+    byId("explorer-error").replaceChildren(...[chosen, other].flatMap((entry) => doubtsOf(entry.run, entry.library)));
+    byId("chosen-name").textContent = chosen.library.named;
+    byId("method-name").textContent = chosen.library.named;
+    showMethod(byId("method"), run, chosen.library);
     sentence(byId("group-a"), quoted(run.characters.slice(0, run.middle).join("")));
     sentence(byId("group-b"), quoted(run.characters.slice(run.middle).join("")));
-    showSteps(byId("steps"), run);
+    showSteps(byId("steps"), run, chosen.name);
     byId("steps").hidden = run.steps.length === 0;
     byId("steps-heading").hidden = run.steps.length === 0;
     showResults(run);
     byId("counts").textContent = countSentence(run);
-    showSummary(byId("summary"), run, library);
+    showSummary(byId("summary"), run, chosen.library);
+
+    byId("other-name").textContent = other.library.named;
+    showSummary(byId("other-summary"), other.run, other.library);
+    showMethod(byId("other-method"), other.run, other.library);
+    showSteps(byId("other-steps"), other.run, other.name);
+    byId("other-steps").hidden = other.run.steps.length === 0;
+    byId("other-steps-heading").hidden = other.run.steps.length === 0;
+
+    const inOrder = Object.keys(libraries).map((name) => (name === chosen.name ? chosen : other));
+    showFigures(byId("figures"), inOrder, run.characters.length);
+    linesNote([chosen, other]);
     byId("explorer-results").hidden = false;
     byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
 }
 
+// For the chart: each library's record at every middle of the text, for
+// the container and element; the runs take no stacks.
+function costPoints(explorers, { characters, container, element }) {
+    const codePoints = characters.map((character) => character.codePointAt(0));
+    const [containerNumber, elementNumber] = [containers.indexOf(container), elements.indexOf(element)];
+    return Object.keys(libraries).map((name) => ({
+        library: name,
+        points: Array.from({ length: characters.length + 1 }, (_, middle) => {
+            const ran = explorers[name].run(codePoints, middle, containerNumber, elementNumber, { steps: false });
+            if (ran.status !== 0) {
+                throw new Error(`explorer_run refused its arguments (status ${ran.status})`);
+            }
+            return ran.record;
+        }),
+    }));
+}
+
 export async function startExplorer() {
-    let explorer;
+    let explorers;
     try {
-        explorer = await loadLibrary("libc++");
+        explorers = Object.fromEntries(
+            await Promise.all(Object.keys(libraries).map(async (name) => [name, await loadLibrary(name)]))
+        );
     } catch (error) {
         explorerInert(error);
         return;
     }
-    const library = libraries["libc++"];
-    const capacity = explorer.capacity;
-    // The library's own source arrives after the first run, which does not
-    // wait for it; the pane then shows where the player stands.
-    let pane = null;
-    let shown = { step: null, run: null };
+    const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
+    // Each library's own source arrives after the first run, which does not
+    // wait for it; the pane shows the chosen library's, where the player
+    // stands. chosen is set before the player loads a run.
+    let chosen = null;
+    const sources = {};
+    let pane = { name: null, show: () => {} };
+    let at = { step: null, run: null };
     const showSource = (step, run) => {
-        shown = { step, run };
-        pane?.show(step?.frames ?? null, run.linesUnavailable ?? null);
-    };
-    fetchWasm(sourceFiles["libc++"])
-        .then((body) => {
-            pane = sourcePane(byId("source-pane"), JSON.parse(new TextDecoder().decode(body)));
-            if (shown.run) {
-                showSource(shown.step, shown.run);
+        at = { step, run };
+        const source = sources[chosen];
+        if (source instanceof Error) {
+            byId("source-pane").textContent = `${libraries[chosen].named}'s source is not shown: ${source.message}.`;
+            pane = { name: null, show: () => {} };
+        } else if (source) {
+            if (pane.name !== chosen) {
+                pane = { name: chosen, ...sourcePane(byId("source-pane"), source) };
             }
-        })
-        .catch((error) => {
-            byId("source-pane").textContent = `libc++'s source is not shown: ${error.message}.`;
-        });
+            pane.show(step?.frames ?? null, run.linesUnavailable ?? null);
+        }
+    };
+    for (const name of Object.keys(libraries)) {
+        fetchWasm(sourceFiles[name])
+            .then((body) => JSON.parse(new TextDecoder().decode(body)))
+            .catch((error) => error)
+            .then((source) => {
+                sources[name] = source;
+                if (name === chosen && at.run) {
+                    showSource(at.step, at.run);
+                }
+            });
+    }
     const player = createPlayer({ onStep: showSource });
     let inputs = null;
+    let cost = { key: null, libraries: null };
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 
     function show(next, messages) {
@@ -107,9 +170,17 @@ export async function startExplorer() {
             messages.text.push("The range is empty: first, middle and last are one position, and std::rotate does nothing.");
         }
         const said = showMessages(messages);
-        const run = recordRun(explorer, inputs);
-        showRun(run, library);
-        player.load(run);
+        const names = [inputs.library, ...Object.keys(libraries).filter((name) => name !== inputs.library)];
+        const entries = names.map((name) => ({ name, library: libraries[name], run: recordRun(explorers[name], inputs) }));
+        showRuns(entries);
+        chosen = inputs.library;
+        player.load(entries[0].run);
+        // The chart's runs are made again only for another text, container or element.
+        const key = JSON.stringify([inputs.characters, inputs.container, inputs.element]);
+        if (cost.key !== key) {
+            cost = { key, libraries: costPoints(explorers, inputs) };
+        }
+        drawCost(byId("cost"), { length: last, middle: inputs.middle, container: inputs.container, element: inputs.element, libraries: cost.libraries });
         if (said.length > 0) {
             announce(said.join(" "));
         }
@@ -125,6 +196,7 @@ export async function startExplorer() {
         byId("middle").dataset.chosen = String(chosenMiddle);
         byId("container").value = read.container;
         byId("element").value = read.element;
+        byId("library").value = read.library;
         byId("speed").value = speed;
         show(read, messages);
     }
@@ -139,7 +211,13 @@ export async function startExplorer() {
         const wanted = Number(byId("middle").dataset.chosen ?? byId("middle").value);
         const was = { position: player.position, total: player.total, playing: player.playing };
         show(
-            { characters, middle: Math.min(wanted, characters.length), container: byId("container").value, element: byId("element").value },
+            {
+                characters,
+                middle: Math.min(wanted, characters.length),
+                container: byId("container").value,
+                element: byId("element").value,
+                library: byId("library").value,
+            },
             messages
         );
         if (keepPlace && was.position > 0) {
@@ -177,7 +255,7 @@ export async function startExplorer() {
             fromFields();
         })
     );
-    for (const id of ["container", "element"]) {
+    for (const id of ["library", "container", "element"]) {
         byId(id).addEventListener("change", guarded(() => fromFields(noMessages(), true)));
     }
     byId("speed").addEventListener(

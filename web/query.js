@@ -1,21 +1,25 @@
 // The explorer's inputs in the address: ?text ?middle ?container ?element
-// ?speed, read with a message for each that cannot be taken as it
+// ?library ?speed, read with a message for each that cannot be taken as it
 // is, and written back as the learner changes the fields, so that a link
 // shows what is on screen.
 import { containers, elements } from "./explorer_module.js";
+import { libraries as known } from "./libraries.js";
 import { plural } from "./words.js";
 
 export const defaultMiddle = 5;
 // Steps a second, as the speed menu and ?speed= name them.
 export const speeds = ["0.5", "1", "2", "5", "10"];
 export const defaultSpeed = "1";
+// libc++ first: every link made before there was a choice shows it.
+export const libraries = Object.keys(known);
 
 // Each message stands beside the field it explains.
-export const noMessages = () => ({ text: [], middle: [], choice: [], speed: [] });
+export const noMessages = () => ({ text: [], middle: [], choice: [], library: [], speed: [] });
 export const messageBoxes = {
     text: "text-message",
     middle: "middle-message",
     choice: "choice-message",
+    library: "library-message",
     speed: "speed-message",
 };
 
@@ -72,15 +76,16 @@ export function readQuery(query, fallbackText, capacity) {
         chosenMiddle: rawMiddle === null ? defaultMiddle : middle,
         container: parseChoice(query.get("container"), containers, containers[0], "container", messages.choice),
         element: parseChoice(query.get("element"), elements, elements[0], "element", messages.choice),
+        library: parseChoice(query.get("library"), libraries, libraries[0], "library", messages.library),
         speed: parseChoice(query.get("speed"), speeds, defaultSpeed, "speed, in steps a second,", messages.speed),
         messages,
     };
 }
 
 // The address of what is on screen.
-export function addressOf({ characters, middle, container, element, speed }) {
+export function addressOf({ characters, middle, container, element, library, speed }) {
     const address = new URL(window.location.href);
-    address.search = new URLSearchParams({ text: characters.join(""), middle, container, element, speed }).toString();
+    address.search = new URLSearchParams({ text: characters.join(""), middle, container, element, library, speed }).toString();
     return address;
 }
 

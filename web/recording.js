@@ -18,7 +18,19 @@ export async function loadLibrary(library) {
                 why: error instanceof SyntaxError ? `${lines} is not a line table (${error.message})` : error.message,
             })),
     ]);
-    const explorer = await loadExplorer(bytes, wasiWithStreams().wasi, table.lines);
+    let explorer;
+    try {
+        explorer = await loadExplorer(bytes, wasiWithStreams().wasi, table.lines);
+    } catch (error) {
+        // Said of the file that failed, in plain words first.
+        if (error instanceof WebAssembly.CompileError) {
+            throw new Error(`${wasm} arrived, but this browser cannot compile it: the file is damaged or is not a WebAssembly module (${error.message})`);
+        }
+        if (error instanceof WebAssembly.LinkError) {
+            throw new Error(`${wasm} does not fit this page: it asks for functions the page does not give it (${error.message})`);
+        }
+        throw error;
+    }
     return { ...explorer, library, whyNoTable: table.why };
 }
 

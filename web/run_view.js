@@ -2,22 +2,23 @@
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
 import { marksFor, groupOf, showCells } from "./cells.js";
-import { paragraphs, quoted, sentence, stepParts } from "./shown_text.js";
+import { code, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
 import { plural } from "./words.js";
 
 const byId = (id) => document.getElementById(id);
 const realContainer = { vector: "std::vector", list: "std::list", forward_list: "std::forward_list" };
 
 // A recording that the real container contradicts, or steps that fit no
-// method the library's sentences explain, are said in the alert, never hidden.
-export function showDoubts(box, run, library) {
+// method the library's sentences explain, are said in the alert, never
+// hidden: the paragraphs that say so.
+export function doubtsOf(run, library) {
     const { characters, container, element } = run;
     const lines = [];
     if (run.agrees !== 1) {
         const line = document.createElement("p");
         sentence(
             line,
-            `The recording does not agree with a real ${realContainer[container]} rotated by std::rotate: ` +
+            `The recording of ${library.named} does not agree with a real ${realContainer[container]} rotated by std::rotate: ` +
                 `the recording returned index ${run.returned} and ended as `,
             quoted((run.steps.at(-1)?.state ?? characters).join("")),
             `; the real container returned index ${run.realReturned} and ended as `,
@@ -34,16 +35,23 @@ export function showDoubts(box, run, library) {
             "what is said below of the method cannot be trusted.";
         lines.push(line);
     }
-    box.replaceChildren(...lines);
+    return lines;
 }
 
+// A library's sentences set its names as code: between backticks where its
+// sentences module cuts them so (splitCode), else where they look like
+// the names of the library or the standard.
 export function showMethod(box, run, library) {
-    paragraphs(box, library.sentences.methodSentences(run, run.container, run.element, run.characters.length, run.middle));
+    const split = library.sentences.splitCode;
+    const parts = split ? (text) => split(text).map((part, index) => (index % 2 === 1 ? code(part) : part)) : withCode;
+    paragraphs(box, library.sentences.methodSentences(run, run.container, run.element, run.characters.length, run.middle), parts);
 }
 
-// Every step, in order, with the state it left; the list names the run it
-// lists.
-export function showSteps(list, run) {
+// Every step, in order, with the state it left and, where the engine gives
+// them, the library's frames that made it, outermost first; the list names
+// the run it lists.
+export function showSteps(list, run, library) {
+    list.dataset.library = library;
     list.dataset.container = run.container;
     list.dataset.element = run.element;
     list.replaceChildren(
@@ -153,4 +161,33 @@ export function showSummary(box, run, library) {
             ` in ${plural(run.steps.length, "step")}, by ${methodName}, and returned index ${returned}.${agreement}`
         );
     }
+}
+
+// Each library's figures for the same text side by side, against the one
+// bound that [alg.rotate] sets: "At most last - first swaps."
+const figureRows = [
+    ["Steps", (run) => run.steps.length, () => "no bound"],
+    ["Writes into the range", (run) => run.writes, () => "no bound"],
+    ["Moves through the temporary", (run) => run.temporaryMoves, () => "no bound"],
+    ["Swaps", (run) => run.swaps, (length) => `at most ${length}, last - first`],
+];
+export function showFigures(table, entries, length) {
+    const cell = (name, text, scope) => {
+        const made = document.createElement(name);
+        made.textContent = text;
+        if (scope) {
+            made.scope = scope;
+        }
+        return made;
+    };
+    const head = document.createElement("tr");
+    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => cell("th", library.named, "col")), cell("th", "[alg.rotate]", "col"));
+    table.tHead.replaceChildren(head);
+    table.tBodies[0].replaceChildren(
+        ...figureRows.map(([name, figure, bound]) => {
+            const row = document.createElement("tr");
+            row.append(cell("th", name, "row"), ...entries.map(({ run }) => cell("td", String(figure(run)))), cell("td", bound(length)));
+            return row;
+        })
+    );
 }

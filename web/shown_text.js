@@ -128,12 +128,13 @@ export function withCode(text) {
         .map((part, index) => (index % 2 === 1 ? code(part) : part));
 }
 
-// Sentences, each a paragraph of its own, into a box.
-export function paragraphs(box, texts) {
+// Sentences, each a paragraph of its own, into a box; parts(text) gives
+// a sentence's nodes.
+export function paragraphs(box, texts, parts = withCode) {
     box.replaceChildren(
         ...texts.filter(Boolean).map((text) => {
             const paragraph = document.createElement("p");
-            paragraph.append(...withCode(text));
+            paragraph.append(...parts(text));
             return paragraph;
         })
     );
