@@ -1017,6 +1017,8 @@ try {
         { library: "libc++", query: "?text=helloworld&middle=5&container=list" },
         { library: "libc++", query: "?text=helloworld&middle=3" },
         { library: "libc++", query: "?text=abcdef&middle=2&container=forward_list&element=class" },
+        { library: "libstdc++", query: "?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B" },
+        { library: "libstdc++", query: "?text=helloworld&middle=3&library=libstdc%2B%2B" },
     ];
     for (const { library, query } of sourceRuns) {
         const source = JSON.parse(await readFile(join(site, { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" }[library]), "utf8"));
