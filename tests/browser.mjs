@@ -1127,6 +1127,72 @@ try {
         await page.close();
     }
 
+    // The library's own source beside the player (web/source_pane.js): after
+    // each Next, the pane marks the lines that the current step's
+    // data-source names, in order, each in a function quoted from its file
+    // and with a label in words, and no other line; one of them is in the
+    // algorithm's own header. Its heading names the library and the Debian
+    // package version of its headers; every licence text that it links to
+    // is in the site, and the notice of each file it shows is the header's.
+    const sourceRuns = [
+        { library: "libc++", query: "?text=helloworld&middle=5&container=list" },
+        { library: "libc++", query: "?text=helloworld&middle=3" },
+        { library: "libc++", query: "?text=abcdef&middle=2&container=forward_list&element=class" },
+        { library: "libstdc++", query: "?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B" },
+        { library: "libstdc++", query: "?text=helloworld&middle=3&library=libstdc%2B%2B" },
+    ];
+    for (const { library, query } of sourceRuns) {
+        const source = JSON.parse(await readFile(join(site, { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" }[library]), "utf8"));
+        const quotedAt = (frame) => {
+            const [, path, line] = /^(.*):(\d+)$/.exec(frame);
+            return source.files[path]?.functions.some((fn) => fn.first <= Number(line) && Number(line) <= fn.last);
+        };
+        const { page, problems } = await open(query);
+        await page.waitForSelector("#source-pane .source-function", { timeout: 20000 });
+        const total = Number(await page.getAttribute("#step", "max"));
+        const wrong = [];
+        for (let step = 1; step <= Math.min(total, 6); step++) {
+            await page.click("#next-step");
+            const seen = await page.evaluate(() => ({
+                frames: document.querySelector("#steps li[aria-current]")?.dataset.source ?? null,
+                marked: [...document.querySelectorAll("#source-pane .source-line[aria-current]")].map((row) => ({
+                    frame: `${row.closest("figure").dataset.path}:${row.dataset.line}`,
+                    label: row.querySelector(".source-mark:not([hidden])")?.textContent ?? "",
+                })),
+            }));
+            const expected = (seen.frames ?? "").split(" ").filter((frame) => frame && quotedAt(frame));
+            const marked = seen.marked.map(({ frame }) => frame);
+            if (
+                !seen.frames ||
+                marked.join(" ") !== expected.join(" ") ||
+                !marked.some((frame) => frame.startsWith(`${source.header}:`)) ||
+                seen.marked.some(({ frame, label }) => !label.includes(`line ${frame.split(":").at(-1)}: this step`))
+            ) {
+                wrong.push(`step ${step}: data-source ${JSON.stringify(seen.frames)}, marked ${JSON.stringify(seen.marked)}`);
+            }
+        }
+        check(total > 0 && wrong.length === 0, `${library}, ${query}: after each Next the source pane marks the lines that the step's data-source names${wrong.length ? `: ${wrong.join("; ")}` : ""}`);
+        const shown = await page.evaluate(() => ({
+            heading: document.querySelector("#source-pane h4")?.textContent ?? "",
+            links: [...document.querySelectorAll("#source-pane .source-terms a")].map((link) => link.getAttribute("href")),
+            notices: Object.fromEntries([...document.querySelectorAll("#source-pane .source-notice")].map((notice) => [notice.querySelector("summary code").textContent, notice.querySelector("pre").textContent])),
+            paths: [...new Set([...document.querySelectorAll("#source-pane figure")].map((figure) => figure.dataset.path))],
+        }));
+        check(shown.heading.includes(library) && shown.heading.includes(source.package.name) && shown.heading.includes(source.package.version), `${library}: the pane's heading names ${source.package.name} ${source.package.version}: ${JSON.stringify(shown.heading)}`);
+        const missing = [];
+        for (const href of source.licences.map((licence) => licence.file)) {
+            const answer = shown.links.includes(href) ? await page.request.get(`${origin}/${href}`) : null;
+            if (!answer?.ok() || (await answer.text()).length === 0) {
+                missing.push(href);
+            }
+        }
+        check(shown.links.length === source.licences.length && missing.length === 0, `${library}: the pane links to each licence text, and each is in the site${missing.length ? `: not ${missing.join(", ")}` : ""}`);
+        const badNotices = shown.paths.filter((path) => shown.notices[path] !== source.files[path].notice.join("\n"));
+        check(shown.paths.length > 0 && badNotices.length === 0, `${library}: each file shown has its header's notice beside it${badNotices.length ? `: not ${badNotices.join(", ")}` : ""}`);
+        check(problems.length === 0, `${library}, ${query}: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
+        await page.close();
+    }
+
     // axe-core at three widths, on the first view, an explorer query and
     // mid-replay: no violation and nothing left for review.
     for (const viewport of [{ width: 1280, height: 900 }, { width: 390, height: 844 }, { width: 320, height: 640 }]) {
@@ -1134,6 +1200,7 @@ try {
             const { page } = await open(query, viewport);
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             await page.waitForSelector("#explorer-results:not([hidden])");
+            await page.waitForSelector("#source-pane .source-function");
             for (let presses = 0; presses < steps; presses++) {
                 await page.click("#next-step");
             }

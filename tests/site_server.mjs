@@ -14,6 +14,8 @@ export const types = {
     ".css": "text/css; charset=utf-8",
     ".svg": "image/svg+xml",
     ".wasm": "application/wasm",
+    ".json": "application/json",
+    ".txt": "text/plain; charset=utf-8",
 };
 
 export async function serveSite(site, answer = async () => undefined, { gzip = false } = {}) {

@@ -8,12 +8,13 @@ import { originsOf } from "./cells.js";
 import { drawCost } from "./cost_chart.js";
 import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
-import { alertUser, explorerInert } from "./page.js";
+import { alertUser, explorerInert, fetchWasm } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
 import { loadLibrary, record } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
+import { sourceFiles, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
 
 const byId = (id) => document.getElementById(id);
@@ -124,7 +125,38 @@ export async function startExplorer() {
         return;
     }
     const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
-    const player = createPlayer();
+    // Each library's own source arrives after the first run, which does not
+    // wait for it; the pane shows the chosen library's, where the player
+    // stands. chosen is set before the player loads a run.
+    let chosen = null;
+    const sources = {};
+    let pane = { name: null, show: () => {} };
+    let at = { step: null, run: null };
+    const showSource = (step, run) => {
+        at = { step, run };
+        const source = sources[chosen];
+        if (source instanceof Error) {
+            byId("source-pane").textContent = `${libraries[chosen].named}'s source is not shown: ${source.message}.`;
+            pane = { name: null, show: () => {} };
+        } else if (source) {
+            if (pane.name !== chosen) {
+                pane = { name: chosen, ...sourcePane(byId("source-pane"), source) };
+            }
+            pane.show(step?.frames ?? null, run.linesUnavailable ?? null);
+        }
+    };
+    for (const name of Object.keys(libraries)) {
+        fetchWasm(sourceFiles[name])
+            .then((body) => JSON.parse(new TextDecoder().decode(body)))
+            .catch((error) => error)
+            .then((source) => {
+                sources[name] = source;
+                if (name === chosen && at.run) {
+                    showSource(at.step, at.run);
+                }
+            });
+    }
+    const player = createPlayer({ onStep: showSource });
     let inputs = null;
     let cost = { key: null, libraries: null };
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
@@ -141,6 +173,7 @@ export async function startExplorer() {
         const names = [inputs.library, ...Object.keys(libraries).filter((name) => name !== inputs.library)];
         const entries = names.map((name) => ({ name, library: libraries[name], run: recordRun(explorers[name], inputs) }));
         showRuns(entries);
+        chosen = inputs.library;
         player.load(entries[0].run);
         // The chart's runs are made again only for another text, container or element.
         const key = JSON.stringify([inputs.characters, inputs.container, inputs.element]);

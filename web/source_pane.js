@@ -5,12 +5,128 @@
 // The site's file of each library's quoted lines, with its notice.
 export const sourceFiles = { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" };
 
+function element(name, className, text) {
+    const made = document.createElement(name);
+    if (className) {
+        made.className = className;
+    }
+    if (text !== undefined) {
+        made.textContent = text;
+    }
+    return made;
+}
+
 // box: an element that the pane owns. source: one of sourceFiles, parsed.
 // show(frames, whyNoLines): frames is a step's frames, outermost first, each
 // "path:line" as data-source has them, or null before the first step;
 // whyNoLines says why a run has none, and is null when it has them.
 export function sourcePane(box, source) {
-    void box;
-    void source;
-    return { show(frames, whyNoLines) { void frames; void whyNoLines; } };
+    const id = `source-${source.library.replace(/[^a-z]/gi, "")}`;
+    const heading = element("h4", "source-heading");
+    heading.id = `${id}-heading`;
+    heading.append(`${source.library}'s own source, from Debian's `, element("code", "", source.package.name),
+        ` ${source.package.version}`);
+    // The licence stands with the lines, whatever they are.
+    const terms = element("p", "source-terms");
+    terms.append("Quoted from the headers the module was compiled with, under ",
+        element("code", "", source.spdx), ": ");
+    source.licences.forEach((licence, index) => {
+        const link = element("a", "", licence.title);
+        link.href = licence.file;
+        terms.append(index === 0 ? "" : ", ", link);
+    });
+    terms.append(".");
+    const why = element("p", "source-why");
+    why.hidden = true;
+    const notices = element("div", "source-notices");
+    const functionsBox = element("div", "source-functions");
+    box.replaceChildren(heading, terms, why, notices, functionsBox);
+    box.classList.add("source-pane");
+
+    // Each function's figure and each file's notice, made the first time
+    // they are shown and kept: show() runs at every step of Play.
+    const figures = new Map();
+    function figureOf(path, quoted) {
+        const key = `${path}:${quoted.first}`;
+        if (!figures.has(key)) {
+            const figure = element("figure", "source-function");
+            figure.dataset.path = path;
+            const caption = element("figcaption");
+            caption.append(element("code", "", path), `, lines ${quoted.first} to ${quoted.last}: `,
+                element("code", "", quoted.name));
+            const code = element("code");
+            const rows = new Map();
+            quoted.lines.forEach((text, index) => {
+                const number = quoted.first + index;
+                const row = element("span", "source-line");
+                row.dataset.line = String(number);
+                const mark = element("span", "source-mark");
+                mark.hidden = true;
+                const line = element("span", "source-text", text);
+                line.append(mark);
+                row.append(element("span", "source-number", String(number)), line);
+                rows.set(number, { row, mark });
+            });
+            code.append(...[...rows.values()].map(({ row }) => row));
+            const pre = element("pre", "source-code");
+            pre.append(code);
+            figure.append(caption, pre);
+            figures.set(key, { figure, rows, path });
+        }
+        return figures.get(key);
+    }
+    const noticeBoxes = new Map();
+    function noticeOf(path) {
+        if (!noticeBoxes.has(path)) {
+            const details = element("details", "source-notice");
+            const summary = element("summary");
+            summary.append("The notice of ", element("code", "", path));
+            details.append(summary, element("pre", "", source.files[path].notice.join("\n")));
+            noticeBoxes.set(path, details);
+        }
+        return noticeBoxes.get(path);
+    }
+
+    // "path:line" -> the quoted function that holds it, or null.
+    const places = new Map();
+    function placeOf(frame) {
+        if (!places.has(frame)) {
+            const found = /^(.*):(\d+)$/.exec(frame);
+            const path = found?.[1];
+            const line = Number(found?.[2]);
+            const quoted = source.files[path]?.functions.find((fn) => fn.first <= line && line <= fn.last);
+            places.set(frame, quoted ? { figure: figureOf(path, quoted), line } : null);
+        }
+        return places.get(frame);
+    }
+    const method = (source.files[source.header]?.functions ?? []).map((quoted) => figureOf(source.header, quoted));
+
+    let shown = [];
+    let marked = [];
+    function show(frames, whyNoLines) {
+        why.hidden = !whyNoLines;
+        why.textContent = whyNoLines ? `This step's lines are not available here: ${whyNoLines}. ` +
+            `The pane shows the source of ${source.library}'s std::rotate, with no line marked.` : "";
+        const found = (whyNoLines ? null : frames)?.map(placeOf).filter((place) => place) ?? [];
+        const wanted = found.length > 0 ? [...new Set(found.map((place) => place.figure))] : method;
+        if (wanted.length !== shown.length || wanted.some((figure, index) => figure !== shown[index])) {
+            functionsBox.replaceChildren(...wanted.map(({ figure }) => figure));
+            notices.replaceChildren(...[...new Set(wanted.map(({ path }) => path))].map(noticeOf));
+            shown = wanted;
+        }
+        for (const { row, mark } of marked) {
+            row.removeAttribute("aria-current");
+            mark.hidden = true;
+        }
+        marked = found.map((place, index) => {
+            const { row, mark } = place.figure.rows.get(place.line);
+            row.setAttribute("aria-current", "step");
+            mark.textContent = ` \u25c0 line ${place.line}: this step, frame ${index + 1} of ${found.length}`;
+            mark.hidden = false;
+            return { row, mark };
+        });
+    }
+
+    show(null, null);
+    return { show };
 }

@@ -262,6 +262,31 @@ function(installed_package out_var dependency from_arch)
     set(${out_var} "" PARENT_SCOPE)
 endfunction()
 
+# buildinfo_explorer_libraries(<output variable>): one line for each
+# library whose std::rotate the page's explorer shows, naming the Debian
+# package that owns its headers, with its exact version: the release holds
+# no page, but the page names the same versions beside each library's lines.
+function(buildinfo_explorer_libraries out_var)
+    include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../ExplorerLibraries.cmake")
+    set(lines "")
+    foreach(library IN LISTS ROTATE_DEMO_EXPLORER_LIBRARIES)
+        string(REPLACE "|" ";" library "${library}")
+        list(GET library 0 name)
+        list(GET library 1 include_dir)
+        list(GET library 2 header)
+        if(NOT EXISTS "${include_dir}/${header}")
+            fail("${include_dir}/${header}, the header of ${name}'s std::rotate that the page "
+                "shows, is not there: install its package (.ci/install all).")
+        endif()
+        # The package owns the file that a link such as libc++'s include
+        # folder leads to.
+        file(REAL_PATH "${include_dir}/${header}" header_file)
+        package_of(package "${header_file}")
+        string(APPEND lines "Explorer-${name}: ${package}\n")
+    endforeach()
+    set(${out_var} "${lines}" PARENT_SCOPE)
+endfunction()
+
 # buildinfo_write(<file>): BUILDINFO, with every package the release used,
 # once, in the form apt-get install takes, and all that they need.
 function(buildinfo_write file)
@@ -274,7 +299,8 @@ function(buildinfo_write file)
     endforeach()
     string(REPLACE " " ";" roots "${build_packages} ${check_packages}")
     installed_closure(installed_packages ${roots})
-    string(CONCAT buildinfo "Format: rotate_demo-buildinfo 4\n"
+    buildinfo_explorer_libraries(explorer_libraries)
+    string(CONCAT buildinfo "Format: rotate_demo-buildinfo 5\n"
         "Source: rotate_demo\n"
         "Version: ${version}\n"
         "Commit: ${commit}\n"
@@ -287,6 +313,7 @@ function(buildinfo_write file)
         "Build-Packages: ${build_packages}\n"
         "Check-Packages: ${check_packages}\n"
         "Installed-Packages: ${installed_packages}\n"
+        "${explorer_libraries}"
         "${stanzas}")
     file(WRITE "${file}" "${buildinfo}")
 endfunction()
