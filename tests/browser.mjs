@@ -381,9 +381,10 @@ try {
         await page.waitForSelector("#explorer-results:not([hidden])");
         const shown = await readList(page, "#steps");
         const summary = await page.textContent("#summary");
+        const method = await page.textContent("#method");
         check(
-            shown.library === "libstdc++" && summary.includes("three reversals"),
-            `?library=libstdc++ on a list: ${shown.library}'s steps, by ${JSON.stringify(summary)}`
+            shown.library === "libstdc++" && summary.includes("three reversals") && method.includes("std::__reverse"),
+            `?library=libstdc++ on a list: ${shown.library}'s steps, by ${JSON.stringify(summary)}; the method names std::__reverse: ${method.includes("std::__reverse")}`
         );
         check(
             JSON.stringify(shown.states) === JSON.stringify(nativeStates),
@@ -392,21 +393,6 @@ try {
         const without = unsourced(shown);
         check(without.length === 0, `every libstdc++ step names its line in bits/stl_algo.h${without.length ? `: not ${without.join("; ")}` : ""}`);
         check(problems.length === 0, `libstdc++ in the player: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
-
-        // The two libraries' figures side by side against the bound, each
-        // its module's own record.
-        const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
-        const records = { "libc++ 19": reference(Array.from(text), 3, "list", "char").record, "libstdc++ 12": libstdcxxReference(Array.from(text), 3, "list", "char").record };
-        const expected = [
-            ["Of the range", "libc++ 19", "libstdc++ 12", "[alg.rotate]"],
-            ...[
-                ["Steps", "stepCount", "no bound"],
-                ["Writes into the range", "writes", "no bound"],
-                ["Moves through the temporary", "temporaryMoves", "no bound"],
-                ["Swaps", "swaps", `at most ${text.length}, last - first`],
-            ].map(([name, field, bound]) => [name, String(records["libc++ 19"][field]), String(records["libstdc++ 12"][field]), bound]),
-        ];
-        check(JSON.stringify(table) === JSON.stringify(expected), `the figures table: ${JSON.stringify(table)}, against ${JSON.stringify(expected)}`);
 
         // The control: the list and the address follow it, and the other
         // library's run moves beside the player.
@@ -420,6 +406,64 @@ try {
         await page.close();
     }
 
+    // Each library's quoted source stands beside the player, from the site's
+    // file of it, which names the library's Debian package and version; the
+    // page names both. A source file that does not come is said in the box
+    // where the source would stand.
+    {
+        const { page, problems } = await open("?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const sources = await Promise.all(
+            ["source-libcxx.json", "source-libstdcxx.json"].map((file) => readFile(join(site, file), "utf8").then(JSON.parse, (error) => ({ package: { name: `(${error.message})` } })))
+        );
+        const expected = `The libraries recorded here: libc++ 19 is Debian's ${sources[0].package.name} ${sources[0].package.version}; libstdc++ 12 is Debian's ${sources[1].package.name} ${sources[1].package.version}.`;
+        await page.waitForFunction(() => !document.getElementById("versions").hidden, null, { timeout: 10000 }).catch(() => {});
+        const versions = await page.textContent("#versions");
+        check(versions === expected, `the page names both libraries' packages: ${JSON.stringify(versions)}, against ${JSON.stringify(expected)}`);
+        const panes = await page.$$eval("#source-panes > div", (boxes) => boxes.map((box) => [box.dataset.library, box.hidden, box.textContent.length > 0]));
+        check(JSON.stringify(panes) === JSON.stringify([["libc++", true, true], ["libstdc++", false, true]]), `the source of the library in the player is shown, the other's not: ${JSON.stringify(panes)}`);
+        check(problems.length === 0, `the sources: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
+        await page.close();
+    }
+    {
+        const { page } = await open("?text=abcdefg&middle=3", undefined, (newPage) => newPage.route("**/source-libcxx.json", (route) => route.fulfill({ status: 404, body: "" })));
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const said = await page
+            .waitForFunction(() => document.querySelector('#source-panes > [data-library="libc++"]')?.textContent, null, { timeout: 10000 })
+            .then((text) => text.jsonValue(), () => "(nothing within 10 s)");
+        await page.click("#next-step", { timeout: 5000 }).catch(() => {});
+        const line = await page.textContent("#step-line");
+        check(said.includes("cannot be shown here: source-libcxx.json could not be loaded") && line.startsWith("Step 1 of"), `a source file that does not come: ${JSON.stringify(said)}; ${JSON.stringify(line)}`);
+        await page.close();
+    }
+
+    // The two libraries' figures side by side against the bound, each its
+    // module's own record, whichever library is in the player: runs where
+    // the two differ (9 swaps against 5 on a list, through a temporary
+    // against swaps on a vector).
+    for (const [text, middle, container, element, library] of [
+        ["helloworld", 5, "list", "char", "libc++"],
+        ["helloworld", 1, "vector", "class", "libstdc++"],
+        ["abcdefgh", 3, "vector", "char", "libstdc++"],
+    ]) {
+        const { page } = await open(`?${new URLSearchParams({ text, middle, container, element, library })}`);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
+        const characters = Array.from(text);
+        const records = [reference, libstdcxxReference].map((module) => module(characters, middle, container, element).record);
+        const expected = [
+            ["Of the range", "libc++ 19", "libstdc++ 12", "[alg.rotate]"],
+            ...[
+                ["Steps", "stepCount", "no bound"],
+                ["Writes into the range", "writes", "no bound"],
+                ["Moves through the temporary", "temporaryMoves", "no bound"],
+                ["Swaps", "swaps", `at most ${characters.length}, last - first`],
+            ].map(([name, field, bound]) => [name, ...records.map((record) => String(record[field])), bound]),
+        ];
+        check(JSON.stringify(table) === JSON.stringify(expected), `${text} at ${middle}, ${container} of ${element}, ${library} in the player: the figures table ${JSON.stringify(table)}, against ${JSON.stringify(expected)}`);
+        await page.close();
+    }
+
     // A line table that is not the module's gives no lines, and the page
     // says so beside the player in plain words; the steps play all the same.
     {
@@ -428,7 +472,8 @@ try {
             newPage.route("**/explorer_libstdcxx.lines.json", (route) => route.fulfill({ status: 200, contentType: "application/json", body: wrongTable }))
         );
         await page.waitForSelector("#explorer-results:not([hidden])");
-        await page.click("#next-step");
+        // Next is off when there is no step to play: the check below says so.
+        await page.click("#next-step", { timeout: 5000 }).catch(() => {});
         const seen = await page.evaluate(() => ({
             note: document.getElementById("lines-note").hidden ? "" : document.getElementById("lines-note").textContent,
             line: document.getElementById("step-line").textContent,

@@ -8,12 +8,13 @@ import { originsOf } from "./cells.js";
 import { drawCost } from "./cost_chart.js";
 import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
-import { alertUser, explorerInert } from "./page.js";
+import { alertUser, explorerInert, fetchWasm } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
 import { loadLibrary, record } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
+import { sourceFiles, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
 
 const byId = (id) => document.getElementById(id);
@@ -96,6 +97,58 @@ function showRuns([chosen, other]) {
     byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
 }
 
+// Each library's quoted source beside the player, in a box of its own that
+// is shown while the library is in the player; the source files come once,
+// and each names its library's Debian package and version, which the page
+// says beside the figures.
+function sourcePanes() {
+    const panes = new Map();
+    const versions = new Map();
+    function sayVersions() {
+        const named = Object.entries(libraries)
+            .filter(([name]) => versions.has(name))
+            .map(([name, library]) => `${library.named} is Debian's ${versions.get(name).name} ${versions.get(name).version}`);
+        byId("versions").hidden = named.length === 0;
+        byId("versions").textContent = named.length === 0 ? "" : `The libraries recorded here: ${named.join("; ")}.`;
+    }
+    for (const name of Object.keys(libraries)) {
+        const box = document.createElement("div");
+        box.dataset.library = name;
+        box.hidden = true;
+        byId("source-panes").append(box);
+        const entry = { box, pane: null, wanted: [null, null] };
+        panes.set(name, entry);
+        fetchWasm(sourceFiles[name])
+            .then((bytes) => JSON.parse(new TextDecoder().decode(bytes)))
+            .then(
+                (source) => {
+                    entry.pane = sourcePane(box, source);
+                    entry.pane.show(...entry.wanted);
+                    if (source.package?.name && source.package?.version) {
+                        versions.set(name, source.package);
+                        sayVersions();
+                    }
+                },
+                (error) => {
+                    const line = document.createElement("p");
+                    line.className = "note";
+                    line.textContent = `The source of ${libraries[name].named}'s std::rotate cannot be shown here: ${error.message}. Its steps play all the same.`;
+                    box.replaceChildren(line);
+                }
+            )
+            .catch((error) => alertUser(`The explorer failed: ${error.message}`));
+    }
+    // The chosen library's pane, at the player's place.
+    return (name, frames, whyNoLines) => {
+        for (const [other, { box }] of panes) {
+            box.hidden = other !== name;
+        }
+        const entry = panes.get(name);
+        entry.wanted = [frames, whyNoLines];
+        entry.pane?.show(frames, whyNoLines);
+    };
+}
+
 // For the chart: each library's record at every middle of the text, for
 // the container and element; the runs take no stacks.
 function costPoints(explorers, { characters, container, element }) {
@@ -124,7 +177,8 @@ export async function startExplorer() {
         return;
     }
     const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
-    const player = createPlayer();
+    const showSource = sourcePanes();
+    const player = createPlayer({ onStep: (step, run) => showSource(inputs.library, step?.frames ?? null, run.linesUnavailable) });
     let inputs = null;
     let cost = { key: null, libraries: null };
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
