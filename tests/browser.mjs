@@ -383,9 +383,10 @@ try {
         await page.waitForSelector("#explorer-results:not([hidden])");
         const shown = await readList(page, "#steps");
         const summary = await page.textContent("#summary");
+        const method = await page.textContent("#method");
         check(
-            shown.library === "libstdc++" && summary.includes("three reversals"),
-            `?library=libstdc++ on a list: ${shown.library}'s steps, by ${JSON.stringify(summary)}`
+            shown.library === "libstdc++" && summary.includes("three reversals") && method.includes("std::__reverse"),
+            `?library=libstdc++ on a list: ${shown.library}'s steps, by ${JSON.stringify(summary)}; the method names std::__reverse: ${method.includes("std::__reverse")}`
         );
         check(
             JSON.stringify(shown.states) === JSON.stringify(nativeStates),
@@ -394,21 +395,6 @@ try {
         const without = unsourced(shown);
         check(without.length === 0, `every libstdc++ step names its line in bits/stl_algo.h${without.length ? `: not ${without.join("; ")}` : ""}`);
         check(problems.length === 0, `libstdc++ in the player: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
-
-        // The two libraries' figures side by side against the bound, each
-        // its module's own record.
-        const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
-        const records = { "libc++ 19": reference(Array.from(text), 3, "list", "char").record, "libstdc++ 12": libstdcxxReference(Array.from(text), 3, "list", "char").record };
-        const expected = [
-            ["Of the range", "libc++ 19", "libstdc++ 12", "[alg.rotate]"],
-            ...[
-                ["Steps", "stepCount", "no bound"],
-                ["Writes into the range", "writes", "no bound"],
-                ["Moves through the temporary", "temporaryMoves", "no bound"],
-                ["Swaps", "swaps", `at most ${text.length}, last - first`],
-            ].map(([name, field, bound]) => [name, String(records["libc++ 19"][field]), String(records["libstdc++ 12"][field]), bound]),
-        ];
-        check(JSON.stringify(table) === JSON.stringify(expected), `the figures table: ${JSON.stringify(table)}, against ${JSON.stringify(expected)}`);
 
         // The control: the list and the address follow it, and the other
         // library's run moves beside the player.
@@ -536,6 +522,62 @@ try {
                 (faults.length ? `: ${[...new Set(faults)].slice(0, 4).join("; ")}` : ""));
             await page.close();
         }
+    // Each library's quoted source stands beside the player, from the site's
+    // file of it, which names the library's Debian package and version; the
+    // page names both. A source file that does not come is said in the box
+    // where the source would stand.
+    {
+        const { page, problems } = await open("?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const sources = await Promise.all(
+            ["source-libcxx.json", "source-libstdcxx.json"].map((file) => readFile(join(site, file), "utf8").then(JSON.parse, (error) => ({ package: { name: `(${error.message})` } })))
+        );
+        const expected = `The libraries recorded here: libc++ 19 is Debian's ${sources[0].package.name} ${sources[0].package.version}; libstdc++ 12 is Debian's ${sources[1].package.name} ${sources[1].package.version}.`;
+        await page.waitForFunction(() => !document.getElementById("versions").hidden, null, { timeout: 10000 }).catch(() => {});
+        const versions = await page.textContent("#versions");
+        check(versions === expected, `the page names both libraries' packages: ${JSON.stringify(versions)}, against ${JSON.stringify(expected)}`);
+        const panes = await page.$$eval("#source-panes > div", (boxes) => boxes.map((box) => [box.dataset.library, box.hidden, box.textContent.length > 0]));
+        check(JSON.stringify(panes) === JSON.stringify([["libc++", true, true], ["libstdc++", false, true]]), `the source of the library in the player is shown, the other's not: ${JSON.stringify(panes)}`);
+        check(problems.length === 0, `the sources: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
+        await page.close();
+    }
+    {
+        const { page } = await open("?text=abcdefg&middle=3", undefined, (newPage) => newPage.route("**/source-libcxx.json", (route) => route.fulfill({ status: 404, body: "" })));
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const said = await page
+            .waitForFunction(() => document.querySelector('#source-panes > [data-library="libc++"]')?.textContent, null, { timeout: 10000 })
+            .then((text) => text.jsonValue(), () => "(nothing within 10 s)");
+        await page.click("#next-step", { timeout: 5000 }).catch(() => {});
+        const line = await page.textContent("#step-line");
+        check(said.includes("cannot be shown here: source-libcxx.json could not be loaded") && line.startsWith("Step 1 of"), `a source file that does not come: ${JSON.stringify(said)}; ${JSON.stringify(line)}`);
+        await page.close();
+    }
+
+    // The two libraries' figures side by side against the bound, each its
+    // module's own record, whichever library is in the player: runs where
+    // the two differ (9 swaps against 5 on a list, through a temporary
+    // against swaps on a vector).
+    for (const [text, middle, container, element, library] of [
+        ["helloworld", 5, "list", "char", "libc++"],
+        ["helloworld", 1, "vector", "class", "libstdc++"],
+        ["abcdefgh", 3, "vector", "char", "libstdc++"],
+    ]) {
+        const { page } = await open(`?${new URLSearchParams({ text, middle, container, element, library })}`);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
+        const characters = Array.from(text);
+        const records = [reference, libstdcxxReference].map((module) => module(characters, middle, container, element).record);
+        const expected = [
+            ["Of the range", "libc++ 19", "libstdc++ 12", "[alg.rotate]"],
+            ...[
+                ["Steps", "stepCount", "no bound"],
+                ["Writes into the range", "writes", "no bound"],
+                ["Moves through the temporary", "temporaryMoves", "no bound"],
+                ["Swaps", "swaps", `at most ${characters.length}, last - first`],
+            ].map(([name, field, bound]) => [name, ...records.map((record) => String(record[field])), bound]),
+        ];
+        check(JSON.stringify(table) === JSON.stringify(expected), `${text} at ${middle}, ${container} of ${element}, ${library} in the player: the figures table ${JSON.stringify(table)}, against ${JSON.stringify(expected)}`);
+        await page.close();
     }
 
     // A line table that is not the module's gives no lines, and the page
@@ -546,7 +588,8 @@ try {
             newPage.route("**/explorer_libstdcxx.lines.json", (route) => route.fulfill({ status: 200, contentType: "application/json", body: wrongTable }))
         );
         await page.waitForSelector("#explorer-results:not([hidden])");
-        await page.click("#next-step");
+        // Next is off when there is no step to play: the check below says so.
+        await page.click("#next-step", { timeout: 5000 }).catch(() => {});
         const seen = await page.evaluate(() => ({
             note: document.getElementById("lines-note").hidden ? "" : document.getElementById("lines-note").textContent,
             line: document.getElementById("step-line").textContent,
@@ -1148,14 +1191,14 @@ try {
             return source.files[path]?.functions.some((fn) => fn.first <= Number(line) && Number(line) <= fn.last);
         };
         const { page, problems } = await open(query);
-        await page.waitForSelector("#source-pane .source-function", { timeout: 20000 });
+        await page.waitForSelector("#source-panes > div:not([hidden]) .source-function", { timeout: 20000 });
         const total = Number(await page.getAttribute("#step", "max"));
         const wrong = [];
         for (let step = 1; step <= Math.min(total, 6); step++) {
             await page.click("#next-step");
             const seen = await page.evaluate(() => ({
                 frames: document.querySelector("#steps li[aria-current]")?.dataset.source ?? null,
-                marked: [...document.querySelectorAll("#source-pane .source-line[aria-current]")].map((row) => ({
+                marked: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-line[aria-current]")].map((row) => ({
                     frame: `${row.closest("figure").dataset.path}:${row.dataset.line}`,
                     label: row.querySelector(".source-mark:not([hidden])")?.textContent ?? "",
                 })),
@@ -1173,10 +1216,10 @@ try {
         }
         check(total > 0 && wrong.length === 0, `${library}, ${query}: after each Next the source pane marks the lines that the step's data-source names${wrong.length ? `: ${wrong.join("; ")}` : ""}`);
         const shown = await page.evaluate(() => ({
-            heading: document.querySelector("#source-pane h4")?.textContent ?? "",
-            links: [...document.querySelectorAll("#source-pane .source-terms a")].map((link) => link.getAttribute("href")),
-            notices: Object.fromEntries([...document.querySelectorAll("#source-pane .source-notice")].map((notice) => [notice.querySelector("summary code").textContent, notice.querySelector("pre").textContent])),
-            paths: [...new Set([...document.querySelectorAll("#source-pane figure")].map((figure) => figure.dataset.path))],
+            heading: document.querySelector("#source-panes > div:not([hidden]) h4")?.textContent ?? "",
+            links: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-terms a")].map((link) => link.getAttribute("href")),
+            notices: Object.fromEntries([...document.querySelectorAll("#source-panes > div:not([hidden]) .source-notice")].map((notice) => [notice.querySelector("summary code").textContent, notice.querySelector("pre").textContent])),
+            paths: [...new Set([...document.querySelectorAll("#source-panes > div:not([hidden]) figure")].map((figure) => figure.dataset.path))],
         }));
         check(shown.heading.includes(library) && shown.heading.includes(source.package.name) && shown.heading.includes(source.package.version), `${library}: the pane's heading names ${source.package.name} ${source.package.version}: ${JSON.stringify(shown.heading)}`);
         const missing = [];
@@ -1200,7 +1243,7 @@ try {
             const { page } = await open(query, viewport);
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             await page.waitForSelector("#explorer-results:not([hidden])");
-            await page.waitForSelector("#source-pane .source-function");
+            await page.waitForSelector("#source-panes > div:not([hidden]) .source-function");
             for (let presses = 0; presses < steps; presses++) {
                 await page.click("#next-step");
             }

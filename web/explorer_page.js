@@ -97,6 +97,58 @@ function showRuns([chosen, other]) {
     byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
 }
 
+// Each library's quoted source beside the player, in a box of its own that
+// is shown while the library is in the player; the source files come once,
+// and each names its library's Debian package and version, which the page
+// says beside the figures.
+function sourcePanes() {
+    const panes = new Map();
+    const versions = new Map();
+    function sayVersions() {
+        const named = Object.entries(libraries)
+            .filter(([name]) => versions.has(name))
+            .map(([name, library]) => `${library.named} is Debian's ${versions.get(name).name} ${versions.get(name).version}`);
+        byId("versions").hidden = named.length === 0;
+        byId("versions").textContent = named.length === 0 ? "" : `The libraries recorded here: ${named.join("; ")}.`;
+    }
+    for (const name of Object.keys(libraries)) {
+        const box = document.createElement("div");
+        box.dataset.library = name;
+        box.hidden = true;
+        byId("source-panes").append(box);
+        const entry = { box, pane: null, wanted: [null, null] };
+        panes.set(name, entry);
+        fetchWasm(sourceFiles[name])
+            .then((bytes) => JSON.parse(new TextDecoder().decode(bytes)))
+            .then(
+                (source) => {
+                    entry.pane = sourcePane(box, source);
+                    entry.pane.show(...entry.wanted);
+                    if (source.package?.name && source.package?.version) {
+                        versions.set(name, source.package);
+                        sayVersions();
+                    }
+                },
+                (error) => {
+                    const line = document.createElement("p");
+                    line.className = "note";
+                    line.textContent = `The source of ${libraries[name].named}'s std::rotate cannot be shown here: ${error.message}. Its steps play all the same.`;
+                    box.replaceChildren(line);
+                }
+            )
+            .catch((error) => alertUser(`The explorer failed: ${error.message}`));
+    }
+    // The chosen library's pane, at the player's place.
+    return (name, frames, whyNoLines) => {
+        for (const [other, { box }] of panes) {
+            box.hidden = other !== name;
+        }
+        const entry = panes.get(name);
+        entry.wanted = [frames, whyNoLines];
+        entry.pane?.show(frames, whyNoLines);
+    };
+}
+
 // For the chart: each library's record at every middle of the text, for
 // the container and element; the runs take no stacks.
 function costPoints(explorers, { characters, container, element }) {
@@ -125,38 +177,8 @@ export async function startExplorer() {
         return;
     }
     const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
-    // Each library's own source arrives after the first run, which does not
-    // wait for it; the pane shows the chosen library's, where the player
-    // stands. chosen is set before the player loads a run.
-    let chosen = null;
-    const sources = {};
-    let pane = { name: null, show: () => {} };
-    let at = { step: null, run: null };
-    const showSource = (step, run) => {
-        at = { step, run };
-        const source = sources[chosen];
-        if (source instanceof Error) {
-            byId("source-pane").textContent = `${libraries[chosen].named}'s source is not shown: ${source.message}.`;
-            pane = { name: null, show: () => {} };
-        } else if (source) {
-            if (pane.name !== chosen) {
-                pane = { name: chosen, ...sourcePane(byId("source-pane"), source) };
-            }
-            pane.show(step?.frames ?? null, run.linesUnavailable ?? null);
-        }
-    };
-    for (const name of Object.keys(libraries)) {
-        fetchWasm(sourceFiles[name])
-            .then((body) => JSON.parse(new TextDecoder().decode(body)))
-            .catch((error) => error)
-            .then((source) => {
-                sources[name] = source;
-                if (name === chosen && at.run) {
-                    showSource(at.step, at.run);
-                }
-            });
-    }
-    const player = createPlayer({ onStep: showSource });
+    const showSource = sourcePanes();
+    const player = createPlayer({ onStep: (step, run) => showSource(inputs.library, step?.frames ?? null, run.linesUnavailable) });
     let inputs = null;
     let cost = { key: null, libraries: null };
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
