@@ -522,6 +522,8 @@ try {
                 (faults.length ? `: ${[...new Set(faults)].slice(0, 4).join("; ")}` : ""));
             await page.close();
         }
+    }
+
     // Each library's quoted source stands beside the player, from the site's
     // file of it, which names the library's Debian package and version; the
     // page names both. A source file that does not come is said in the box
