@@ -970,6 +970,13 @@ try {
             if (output !== "(the program did not run)") {
                 faults.push(`the output says ${JSON.stringify(output)}`);
             }
+            // While the program is on its way the page below its output is
+            // left out of the layout; a program that fails must not keep
+            // it out.
+            const unseen = await page.$$eval("#text, #source", (parts) => parts.filter((part) => !part.checkVisibility()).map((part) => part.id));
+            if (unseen.length > 0) {
+                faults.push(`${unseen.map((id) => `#${id}`).join(" and ")} not shown`);
+            }
         } else {
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             if ((await page.getAttribute("#output", "data-exit-status")) !== "0") {
