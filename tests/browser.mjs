@@ -368,7 +368,9 @@ try {
                     const instantiate = WebAssembly.instantiate;
                     WebAssembly.instantiate = async (...args) => {
                         const result = await instantiate(...args);
-                        const exports = result.instance.exports;
+                        // From a compiled module, as page.js has the
+                        // program's, instantiate gives the instance alone.
+                        const exports = (result.instance ?? result).exports;
                         if (!exports.explorer_run) {
                             return result;
                         }
@@ -386,6 +388,8 @@ try {
         await page.waitForSelector("#explorer-results:not([hidden])");
         const error = await page.textContent("#explorer-error");
         check(error.includes(says), `record field ${field} set to ${value}: the alert says ${JSON.stringify(error)}`);
+        const status = await page.getAttribute("#output", "data-exit-status");
+        check(status === "0", `record field ${field} set to ${value}: the program ran all the same (exit status ${status})`);
         check((await page.getAttribute("#explorer-error", "role")) === "alert", "the box it is in is an alert");
         await page.close();
     }
