@@ -291,7 +291,8 @@ function quantile(values, q) {
     return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
 }
 const median = (values) => quantile(values, 0.5);
-const width = Math.max(34, ...labels.map((label) => label.length + 20));
+// The widest row name: a site's label, then its longest figure's name.
+const width = Math.max(34, ...labels.map((label) => label.length + ": first explorer module asked for".length));
 const row = (name, values) =>
     `  ${name.padEnd(width)} ${median(values).toFixed(1).padStart(7)} ` +
     `${quantile(values, 0.25).toFixed(1).padStart(7)}–${quantile(values, 0.75).toFixed(1).padEnd(7)} ` +
