@@ -1,12 +1,10 @@
-// Runs rotate_demo.wasm, the real program, with a WASI shim and shows what it
-// writes; then loads explorer_page.js, which drives the explorer. start.js,
+// Runs rotate_demo.wasm, the real program, with the few functions of WASI
+// that it imports, and shows what it writes; then loads explorer_page.js, which drives the explorer. start.js,
 // the page's first script, has started the program's compile and loads
 // this. The explorer's code is asked for only once the program has run: on
 // a slow network it would share the bandwidth with rotate_demo.wasm, and
 // every byte of script before the program runs is parsed before it can start.
 // Text from the query string or the inputs is only ever set as textContent.
-import WASI from "./vendor/browser_wasi_shim/wasi.js";
-import { ConsoleStdout, File, OpenFile } from "./vendor/browser_wasi_shim/fs_mem.js";
 import { fetchWasm, program } from "./start.js";
 
 export { fetchWasm };
@@ -19,17 +17,98 @@ export function alertUser(text) {
     byId("alert").append(line);
 }
 
-// A WASI with no files: standard input is empty, and what the program
-// writes on its standard output and error is kept.
+// The functions of WASI that the program and the explorer's modules import
+// (the test standalone lists the program's), over no files: standard input
+// is empty, and what a module writes on its standard output and error is
+// kept. Written here rather than taken from a WASI library: a library's
+// modules, some 9 KB gzipped in five files, came before the program could
+// run, and on a slow network shared the bandwidth with rotate_demo.wasm.
+// WASI's errno numbers: 0 success, 8 a bad file descriptor, 70 a descriptor
+// that cannot seek.
+class ProgramExit extends Error {
+    constructor(status) {
+        super(`exit with status ${status}`);
+        this.status = status;
+    }
+}
+
 export function wasiWithStreams() {
     const stdout = [];
     const stderr = [];
-    const fds = [
-        new OpenFile(new File([])),
-        new ConsoleStdout((bytes) => stdout.push(bytes)),
-        new ConsoleStdout((bytes) => stderr.push(bytes)),
-    ];
-    return { wasi: new WASI(["rotate_demo"], [], fds), stdout, stderr };
+    let memory = null;
+    const view = () => new DataView(memory.buffer);
+    const stdio = (fd) => fd >= 0 && fd <= 2;
+    const wasiImport = {
+        fd_write(fd, iovs, count, written) {
+            const sink = fd === 1 ? stdout : fd === 2 ? stderr : null;
+            if (!sink) {
+                return 8;
+            }
+            const data = view();
+            let total = 0;
+            for (let k = 0; k < count; k++) {
+                const length = data.getUint32(iovs + 8 * k + 4, true);
+                sink.push(new Uint8Array(memory.buffer, data.getUint32(iovs + 8 * k, true), length).slice());
+                total += length;
+            }
+            data.setUint32(written, total, true);
+            return 0;
+        },
+        fd_read(fd, iovs, count, read) {
+            if (fd !== 0) {
+                return 8;
+            }
+            view().setUint32(read, 0, true);
+            return 0;
+        },
+        fd_close: (fd) => (stdio(fd) ? 0 : 8),
+        fd_seek: (fd) => (stdio(fd) ? 70 : 8),
+        // A character device, as a terminal is, that can be read (standard
+        // input) or written (the other two), and not sought.
+        fd_fdstat_get(fd, stat) {
+            if (!stdio(fd)) {
+                return 8;
+            }
+            const data = view();
+            data.setUint8(stat, 2);
+            data.setUint16(stat + 2, 0, true);
+            data.setBigUint64(stat + 8, fd === 0 ? 2n : 64n, true);
+            data.setBigUint64(stat + 16, 0n, true);
+            return 0;
+        },
+        environ_sizes_get(count, size) {
+            view().setUint32(count, 0, true);
+            view().setUint32(size, 0, true);
+            return 0;
+        },
+        environ_get: () => 0,
+        proc_exit(status) {
+            throw new ProgramExit(status);
+        },
+        sched_yield: () => 0,
+    };
+    const wasi = {
+        wasiImport,
+        // A command: its exit status.
+        start(instance) {
+            memory = instance.exports.memory;
+            try {
+                instance.exports._start();
+                return 0;
+            } catch (error) {
+                if (error instanceof ProgramExit) {
+                    return error.status;
+                }
+                throw error;
+            }
+        },
+        // A reactor: the page calls its functions once it is initialised.
+        initialize(instance) {
+            memory = instance.exports.memory;
+            instance.exports._initialize?.();
+        },
+    };
+    return { wasi, stdout, stderr };
 }
 
 function joined(chunks) {
