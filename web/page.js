@@ -1,9 +1,10 @@
 // Runs rotate_demo.wasm, the real program, with the few functions of WASI
-// that it imports, and shows what it writes; then loads explorer_page.js, which drives the explorer. start.js,
-// the page's first script, has started the program's compile and loads
-// this. The explorer's code is asked for only once the program has run: on
-// a slow network it would share the bandwidth with rotate_demo.wasm, and
-// every byte of script before the program runs is parsed before it can start.
+// that it imports, and shows what it writes; then loads explorer_page.js,
+// which drives the explorer. start.js, the page's first script, has started
+// the program's compile and loads this once the page is parsed. The
+// explorer's code is asked for only once the program has run: on a slow
+// network it would share the bandwidth with rotate_demo.wasm, and every
+// byte of script before the program runs is parsed before it can start.
 // Text from the query string or the inputs is only ever set as textContent.
 import { fetchWasm, program } from "./start.js";
 
@@ -159,10 +160,6 @@ export function explorerInert(error) {
     byId("explorer-error").textContent = `The explorer cannot run, so its fields are switched off. ${why}. The program's part of the page runs without it.`;
 }
 
-// start.js may have come before the end of the page.
-if (document.readyState === "loading") {
-    await new Promise((parsed) => document.addEventListener("DOMContentLoaded", parsed, { once: true }));
-}
 if (!program) {
     delete document.documentElement.dataset.program;
     alertUser("This browser does not run WebAssembly, so neither the program nor the explorer can run here.");

@@ -1,5 +1,6 @@
 // The page's first script, with nothing to import, so that it comes with the
-// stylesheet: the page's first rendering waits for it (blocking="render").
+// stylesheet: the page's first rendering waits for it (blocking="render"),
+// and it runs once the page is parsed, as a module does.
 // It starts compiling rotate_demo.wasm while the file arrives, marks the
 // page as running the program (data-program, which keeps the page's first
 // layout to its top: style.css) and loads page.js, which runs the program
@@ -73,6 +74,5 @@ import("./page.js").catch((error) => {
     delete document.documentElement.dataset.program;
     const line = document.createElement("p");
     line.textContent = `The page's script page.js could not be loaded, so neither the program nor the explorer can run: ${error.message}`;
-    const show = () => document.getElementById("alert").append(line);
-    document.readyState === "loading" ? document.addEventListener("DOMContentLoaded", show) : show();
+    document.getElementById("alert").append(line);
 });
