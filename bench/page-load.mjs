@@ -14,12 +14,17 @@
 //     handler to style and layout done (a forced layout), within one frame
 //     of 16.7 ms (loopback loads only; the first run of each load, which
 //     also compiles the handler, is left out);
+//   - the program's module first: no explorer module (explorer.wasm, and
+//     libstdc++'s once the page loads it) asked for before the exit status
+//     is shown, in any loopback load;
 //   - rotate_demo.wasm at most 155,000 bytes;
 //   - every file of the site but the licences at most 110,000 bytes gzipped
 //     (zlib's default level, as the server sends them), each file on its own.
 //
-// First paint (first-contentful-paint) and the moment the last file had
-// arrived are printed beside them, to read where the time goes.
+// First paint (first-contentful-paint), the moment the last file had
+// arrived and when the first explorer module was asked for are printed
+// beside them, to read where the time goes. bench/explorer-modules.mjs
+// measures the explorer's modules themselves.
 //
 //   node bench/page-load.mjs [--rounds <n>] [<site>...]
 //
@@ -116,6 +121,7 @@ const explorerText = (run) => {
     return letters.slice(run % 64) + letters.slice(0, run % 64);
 };
 const explorerRuns = 6;
+const shownMessage = "page-load.mjs: the exit status or an alert is shown";
 
 async function load(network, origin, page) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -133,22 +139,30 @@ async function load(network, origin, page) {
             await session.send("Network.enable");
             await session.send("Network.emulateNetworkConditions", conditions);
         }
-        await tab.addInitScript(() => {
+        // The page says when the exit status or an alert is shown on its
+        // console, which is all that the benchmark asks of it until then:
+        // a tab.waitForFunction() would first evaluate Playwright's own
+        // script of some hundred kilobytes in the page, about 10 ms of its
+        // main thread, while the page may still be on its way to the output.
+        const told = tab.waitForEvent("console", {
+            predicate: (message) => message.text() === shownMessage,
+            timeout: 60000,
+        });
+        told.catch(() => {}); // the static page has no exit status to tell
+        await tab.addInitScript((message) => {
             new MutationObserver((_, observer) => {
                 if (document.getElementById("output")?.dataset.exitStatus !== undefined) {
                     globalThis.exitStatusShownAt = performance.now();
-                    observer.disconnect();
+                } else if (!document.getElementById("alert")?.textContent) {
+                    return;
                 }
-            }).observe(document, { subtree: true, childList: true, attributes: true });
-        });
+                observer.disconnect();
+                console.debug(message);
+            }).observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+        }, shownMessage);
         await tab.goto(`${origin}/${page}`, { waitUntil: "load", timeout: 60000 });
         if (page !== "static.html") {
-            const shown = tab.waitForFunction(
-                () => globalThis.exitStatusShownAt !== undefined || document.getElementById("alert")?.textContent,
-                null,
-                { timeout: 60000 }
-            );
-            await Promise.race([shown, failed]);
+            await Promise.race([told, failed]);
             const alert = await tab.evaluate(() => document.getElementById("alert")?.textContent);
             if (alert) {
                 throw new Error(`${origin}/${page} shows an alert: ${alert}`);
@@ -203,6 +217,15 @@ async function load(network, origin, page) {
             // The first run also compiled the handler's code: a learner
             // who types meets the later ones.
             times.explorer = times.explorer.slice(1);
+            // Every explorer module that the page has asked for by now,
+            // one or two libraries': the first request's start, against
+            // the exit status shown.
+            times.explorerModules = await tab.evaluate(() =>
+                performance
+                    .getEntriesByType("resource")
+                    .filter((entry) => /\.wasm$/.test(new URL(entry.name).pathname) && !entry.name.endsWith("/rotate_demo.wasm"))
+                    .map((entry) => ({ file: new URL(entry.name).pathname.slice(1), asked: entry.startTime }))
+            );
         }
         return times;
     } finally {
@@ -214,6 +237,7 @@ async function load(network, origin, page) {
 const times = {};
 const pages = ["static", ...sites.keys()];
 const add = (list, key, value) => (list[key] ??= []).push(...[value].flat());
+const modulesSeen = {};
 let failure;
 try {
     for (const network of Object.keys(networks)) {
@@ -236,6 +260,11 @@ try {
                     add(figures, "last file arrived", result.arrived);
                     if (result.explorer) {
                         add(figures, "explorer run", result.explorer);
+                        const first = Math.min(...result.explorerModules.map(({ asked }) => asked));
+                        add(figures, "first explorer module asked for", first);
+                        add(figures, "explorer modules", result.explorerModules.length);
+                        add(figures, "explorer modules before the exit status", first < result.exitStatus ? 1 : 0);
+                        modulesSeen[page] = new Set([...(modulesSeen[page] ?? []), ...result.explorerModules.map(({ file }) => file)]);
                     }
                 }
             }
@@ -262,7 +291,8 @@ function quantile(values, q) {
     return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
 }
 const median = (values) => quantile(values, 0.5);
-const width = Math.max(34, ...labels.map((label) => label.length + 20));
+// The widest row name: a site's label, then its longest figure's name.
+const width = Math.max(34, ...labels.map((label) => label.length + ": first explorer module asked for".length));
 const row = (name, values) =>
     `  ${name.padEnd(width)} ${median(values).toFixed(1).padStart(7)} ` +
     `${quantile(values, 0.25).toFixed(1).padStart(7)}–${quantile(values, 0.75).toFixed(1).padEnd(7)} ` +
@@ -278,7 +308,7 @@ for (const network of Object.keys(networks)) {
     for (const page of pages) {
         const name = page === "static" ? "static page" : labels[page];
         for (const [figure, values] of Object.entries(times[network][page])) {
-            if (figure !== "explorer run") {
+            if (!["explorer run", "explorer modules", "explorer modules before the exit status"].includes(figure)) {
                 console.log(row(`${name}: ${figure}`, values));
             }
         }
@@ -309,6 +339,15 @@ goals.push([
     (v) => `${v.toFixed(1)} ms`,
     "≤ 16.7 ms",
 ]);
+// The program's module comes first, however many explorer modules the page
+// loads: no explorer module is asked for before the exit status is shown.
+goals.push([
+    "loads with an explorer module asked for first",
+    0,
+    (page) => times.loopback[page]["explorer modules before the exit status"].reduce((a, b) => a + b, 0),
+    (v) => `${v} of ${rounds}`,
+    "none",
+]);
 const sizes = await Promise.all(
     sites.map(async (site) => {
         const files = (await filesOf(site)).filter((file) => !/(^|\/)LICENSE[^/]*$/i.test(file));
@@ -334,5 +373,6 @@ for (const [name, limit, figure, format, goal] of goals) {
 }
 console.log(
     `  (the gzipped total is of ${sizes.map(({ files }) => files).join(" and ")} files; ` +
-        "the explorer's median is of every run but the first of each load)"
+        "the explorer's median is of every run but the first of each load; the explorer modules asked for: " +
+        `${[...sites.keys()].map((page) => [...(modulesSeen[page] ?? [])].sort().join(" and ") || "none").join("; ")})`
 );

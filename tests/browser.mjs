@@ -663,7 +663,9 @@ try {
                     const instantiate = WebAssembly.instantiate;
                     WebAssembly.instantiate = async (...args) => {
                         const result = await instantiate(...args);
-                        const exports = result.instance.exports;
+                        // From a compiled module, as page.js has the
+                        // program's, instantiate gives the instance alone.
+                        const exports = (result.instance ?? result).exports;
                         if (!exports.explorer_run) {
                             return result;
                         }
@@ -681,6 +683,8 @@ try {
         await page.waitForSelector("#explorer-results:not([hidden])");
         const error = await page.textContent("#explorer-error");
         check(error.includes(says), `record field ${field} set to ${value}: the alert says ${JSON.stringify(error)}`);
+        const status = await page.getAttribute("#output", "data-exit-status");
+        check(status === "0", `record field ${field} set to ${value}: the program ran all the same (exit status ${status})`);
         check((await page.getAttribute("#explorer-error", "role")) === "alert", "the box it is in is an alert");
         await page.close();
     }
@@ -1336,6 +1340,13 @@ try {
             if (output !== "(the program did not run)") {
                 faults.push(`the output says ${JSON.stringify(output)}`);
             }
+            // While the program is on its way the page below its output is
+            // left out of the layout; a program that fails must not keep
+            // it out.
+            const unseen = await page.$$eval("#text, #source", (parts) => parts.filter((part) => !part.checkVisibility()).map((part) => part.id));
+            if (unseen.length > 0) {
+                faults.push(`${unseen.map((id) => `#${id}`).join(" and ")} not shown`);
+            }
         } else {
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             if ((await page.getAttribute("#output", "data-exit-status")) !== "0") {
@@ -1400,10 +1411,10 @@ try {
         const inPage = await page.evaluate(async (runs) => {
             const { loadExplorer } = await import("./explorer_module.js");
             const { runStacks: run } = await import("./__test/explorer_stacks.mjs");
-            const { default: ShimWasi } = await import("./vendor/browser_wasi_shim/wasi.js");
+            const { wasiWithStreams } = await import("./page.js");
             const bytes = new Uint8Array(await (await fetch("explorer.wasm")).arrayBuffer());
             const lines = await (await fetch("explorer.lines.json")).json();
-            return run(runs, bytes, lines, () => new ShimWasi([], [], []), loadExplorer);
+            return run(runs, bytes, lines, () => wasiWithStreams().wasi, loadExplorer);
         }, lineRuns);
         lineRuns.forEach((run, index) => {
             const [node, engineRun] = [inNode[index], inPage[index]];

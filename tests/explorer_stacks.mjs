@@ -4,7 +4,7 @@
 // writes it, from a sched_yield of this file's own.
 //
 // runs: [text, middle, container, element] each; newWasi(): a WASI, as
-// node:wasi's and the shim's are; loadExplorer: explorer_module.js's.
+// node:wasi's and page.js's are; loadExplorer: explorer_module.js's.
 export async function runStacks(runs, bytes, lines, newWasi, loadExplorer) {
     const explorer = await loadExplorer(bytes, newWasi(), lines);
     const stacks = [];

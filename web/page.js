@@ -1,14 +1,14 @@
-// Runs rotate_demo.wasm, the real program, with a WASI shim and shows what it
-// writes; then loads explorer_page.js, which drives the explorer. The
+// Runs rotate_demo.wasm, the real program, with the few functions of WASI
+// that it imports, and shows what it writes; then loads explorer_page.js,
+// which drives the explorer. start.js, the page's first script, has started
+// the program's compile and loads this once the page is parsed. The
 // explorer's code is asked for only once the program has run: on a slow
 // network it would share the bandwidth with rotate_demo.wasm, and every
 // byte of script before the program runs is parsed before it can start.
 // Text from the query string or the inputs is only ever set as textContent.
-import WASI from "./vendor/browser_wasi_shim/wasi.js";
-import { ConsoleStdout, File, OpenFile } from "./vendor/browser_wasi_shim/fs_mem.js";
+import { fetchWasm, program } from "./start.js";
 
-// The browser test shortens the wait for a download that never ends.
-const loadTimeoutMs = globalThis.rotateDemoLoadTimeoutMs ?? 15000;
+export { fetchWasm };
 
 const byId = (id) => document.getElementById(id);
 
@@ -18,40 +18,98 @@ export function alertUser(text) {
     byId("alert").append(line);
 }
 
-// The bytes of a .wasm file, or an error that says what went wrong; a
-// download that never ends is given up after a while. For rotate_demo.wasm
-// the request is the one that the page's <link rel="preload" as="fetch"
-// crossorigin> made ahead.
-export async function fetchWasm(name) {
-    const abort = new AbortController();
-    const timer = setTimeout(() => abort.abort(), loadTimeoutMs);
-    try {
-        const response = await fetch(name, { signal: abort.signal });
-        if (!response.ok) {
-            throw new Error(`${name} could not be loaded: the server answered ${response.status} ${response.statusText}`.trim());
-        }
-        return await response.arrayBuffer();
-    } catch (error) {
-        if (error.name === "AbortError") {
-            throw new Error(`${name} did not arrive within ${loadTimeoutMs / 1000} seconds`);
-        }
-        throw error instanceof TypeError ? new Error(`${name} could not be loaded: ${error.message}`) : error;
-    } finally {
-        clearTimeout(timer);
+// The functions of WASI that the program and the explorer's modules import
+// (the test standalone lists the program's), over no files: standard input
+// is empty, and what a module writes on its standard output and error is
+// kept. Written here rather than taken from a WASI library: a library's
+// modules, some 9 KB gzipped in five files, came before the program could
+// run, and on a slow network shared the bandwidth with rotate_demo.wasm.
+// WASI's errno numbers: 0 success, 8 a bad file descriptor, 70 a descriptor
+// that cannot seek.
+class ProgramExit extends Error {
+    constructor(status) {
+        super(`exit with status ${status}`);
+        this.status = status;
     }
 }
 
-// A WASI with no files: standard input is empty, and what the program
-// writes on its standard output and error is kept.
 export function wasiWithStreams() {
     const stdout = [];
     const stderr = [];
-    const fds = [
-        new OpenFile(new File([])),
-        new ConsoleStdout((bytes) => stdout.push(bytes)),
-        new ConsoleStdout((bytes) => stderr.push(bytes)),
-    ];
-    return { wasi: new WASI(["rotate_demo"], [], fds), stdout, stderr };
+    let memory = null;
+    const view = () => new DataView(memory.buffer);
+    const stdio = (fd) => fd >= 0 && fd <= 2;
+    const wasiImport = {
+        fd_write(fd, iovs, count, written) {
+            const sink = fd === 1 ? stdout : fd === 2 ? stderr : null;
+            if (!sink) {
+                return 8;
+            }
+            const data = view();
+            let total = 0;
+            for (let k = 0; k < count; k++) {
+                const length = data.getUint32(iovs + 8 * k + 4, true);
+                sink.push(new Uint8Array(memory.buffer, data.getUint32(iovs + 8 * k, true), length).slice());
+                total += length;
+            }
+            data.setUint32(written, total, true);
+            return 0;
+        },
+        fd_read(fd, iovs, count, read) {
+            if (fd !== 0) {
+                return 8;
+            }
+            view().setUint32(read, 0, true);
+            return 0;
+        },
+        fd_close: (fd) => (stdio(fd) ? 0 : 8),
+        fd_seek: (fd) => (stdio(fd) ? 70 : 8),
+        // A character device, as a terminal is, that can be read (standard
+        // input) or written (the other two), and not sought.
+        fd_fdstat_get(fd, stat) {
+            if (!stdio(fd)) {
+                return 8;
+            }
+            const data = view();
+            data.setUint8(stat, 2);
+            data.setUint16(stat + 2, 0, true);
+            data.setBigUint64(stat + 8, fd === 0 ? 2n : 64n, true);
+            data.setBigUint64(stat + 16, 0n, true);
+            return 0;
+        },
+        environ_sizes_get(count, size) {
+            view().setUint32(count, 0, true);
+            view().setUint32(size, 0, true);
+            return 0;
+        },
+        environ_get: () => 0,
+        proc_exit(status) {
+            throw new ProgramExit(status);
+        },
+        sched_yield: () => 0,
+    };
+    const wasi = {
+        wasiImport,
+        // A command: its exit status.
+        start(instance) {
+            memory = instance.exports.memory;
+            try {
+                instance.exports._start();
+                return 0;
+            } catch (error) {
+                if (error instanceof ProgramExit) {
+                    return error.status;
+                }
+                throw error;
+            }
+        },
+        // A reactor: the page calls its functions once it is initialised.
+        initialize(instance) {
+            memory = instance.exports.memory;
+            instance.exports._initialize?.();
+        },
+    };
+    return { wasi, stdout, stderr };
 }
 
 function joined(chunks) {
@@ -70,9 +128,8 @@ async function runProgram() {
     output.textContent = "Downloading rotate_demo.wasm…";
     try {
         const { wasi, stdout, stderr } = wasiWithStreams();
-        const bytes = await fetchWasm("rotate_demo.wasm");
-        output.textContent = "Compiling and running rotate_demo.wasm…";
-        const { instance } = await WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: wasi.wasiImport });
+        const module = await program;
+        const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi.wasiImport });
         const status = wasi.start(instance);
         output.textContent = new TextDecoder().decode(joined(stdout));
         output.dataset.exitStatus = String(status);
@@ -103,14 +160,19 @@ export function explorerInert(error) {
     byId("explorer-error").textContent = `The explorer cannot run, so its fields are switched off. ${why}. The program's part of the page runs without it.`;
 }
 
-if (typeof WebAssembly !== "object") {
+if (!program) {
+    delete document.documentElement.dataset.program;
     alertUser("This browser does not run WebAssembly, so neither the program nor the explorer can run here.");
     byId("output").textContent = "(the program did not run)";
 } else {
     // The program runs first, and the explorer's script and explorer.wasm
     // are asked for only then, so that on a slow network they do not share
     // the bandwidth with the program.
-    await runProgram();
+    try {
+        await runProgram();
+    } finally {
+        delete document.documentElement.dataset.program;
+    }
     import("./explorer_page.js").then(
         ({ startExplorer }) => startExplorer(),
         (error) => explorerInert(new Error(`explorer_page.js could not be loaded: ${error.message}`))

@@ -1,5 +1,5 @@
-// Each library's explorer module, loaded in the browser with the page's
-// WASI shim and its line table, and a run of it as the page shows it: the
+// Each library's explorer module, loaded in the browser with page.js's
+// WASI and its line table, and a run of it as the page shows it: the
 // steps and states as text, the method by name, each step's frames.
 import { containers, elements, loadExplorer, methods } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
