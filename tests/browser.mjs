@@ -1230,8 +1230,9 @@ try {
         check(shown.heading.includes(library) && shown.heading.includes(source.package.name) && shown.heading.includes(source.package.version), `${library}: the pane's heading names ${source.package.name} ${source.package.version}: ${JSON.stringify(shown.heading)}`);
         const missing = [];
         for (const href of source.licences.map((licence) => licence.file)) {
-            const answer = shown.links.includes(href) ? await page.request.get(`${origin}/${href}`) : null;
-            if (!answer?.ok() || (await answer.text()).length === 0) {
+            // From the test's own process: the site's server is the page's.
+            const answer = shown.links.includes(href) ? await fetch(`${origin}/${href}`) : null;
+            if (!answer?.ok || (await answer.text()).length === 0) {
                 missing.push(href);
             }
         }
