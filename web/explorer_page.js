@@ -195,7 +195,6 @@ export async function startExplorer() {
         const names = [inputs.library, ...Object.keys(libraries).filter((name) => name !== inputs.library)];
         const entries = names.map((name) => ({ name, library: libraries[name], run: recordRun(explorers[name], inputs) }));
         showRuns(entries);
-        chosen = inputs.library;
         player.load(entries[0].run);
         // The chart's runs are made again only for another text, container or element.
         const key = JSON.stringify([inputs.characters, inputs.container, inputs.element]);
