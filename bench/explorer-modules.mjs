@@ -31,6 +31,7 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { loadExplorer } from "../web/explorer_module.js";
+import { median, quantile } from "./stats.mjs";
 
 // Node.js calls its WASI experimental, once, on standard error: not a
 // figure, and not something to act on.
@@ -112,13 +113,6 @@ for (let run = 0; run < warmUp + runs; run++) {
     }
 }
 
-function quantile(values, q) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const at = (sorted.length - 1) * q;
-    const low = Math.floor(at);
-    return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
-}
-const median = (values) => quantile(values, 0.5);
 
 console.log(
     `explorer-modules.mjs: ${runs} runs of each load, in turn; Node.js ${process.version}; ` +

@@ -41,6 +41,7 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { serveSite, types } from "../tests/site_server.mjs";
+import { median, quantile } from "./stats.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
@@ -284,13 +285,6 @@ if (failure) {
     die(failure);
 }
 
-function quantile(values, q) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const at = (sorted.length - 1) * q;
-    const low = Math.floor(at);
-    return sorted[low] + (sorted[Math.ceil(at)] - sorted[low]) * (at - low);
-}
-const median = (values) => quantile(values, 0.5);
 // The widest row name: a site's label, then its longest figure's name.
 const width = Math.max(34, ...labels.map((label) => label.length + ": first explorer module asked for".length));
 const row = (name, values) =>
