@@ -71,6 +71,28 @@ if (frames === 0) {
     faults.push(`${linesPath} has no frame in ${source.header}`);
 }
 
+// A member is named with its class, which says which of a template's
+// specializations the lines are: libstdc++ 12's bits/stl_algobase.h has five
+// __copy_m, one in each specialization of __copy_move, of which the shifts
+// of a trivial type call the one for moves of random-access iterators.
+const specializations = {
+    "bits/stl_algobase.h": ["__copy_move<true, false, random_access_iterator_tag>", "__copy_m"],
+};
+for (const [path, [owner, member]] of Object.entries(specializations)) {
+    if (!source.files[path]) {
+        continue;
+    }
+    const lines = await header(path);
+    const head = lines.findIndex((text) => text.trim() === `struct ${owner}`) + 1;
+    const quoted = source.files[path].functions.find((candidate) => candidate.first > head &&
+        lines.slice(head, candidate.first - 1).every((text) => !/^\s*(struct|class)\b/.test(text)));
+    if (head === 0 || !quoted) {
+        faults.push(`${path}: found no quoted member of struct ${owner}`);
+    } else if (quoted.name !== `${owner}::${member}`) {
+        faults.push(`${path}:${quoted.first}, a member of ${owner}, is named ${JSON.stringify(quoted.name)}`);
+    }
+}
+
 // The package and its version, as dpkg has them.
 function dpkg(args) {
     const result = spawnSync(dpkgQuery, args, { encoding: "utf8" });

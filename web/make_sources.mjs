@@ -175,6 +175,25 @@ function codeOnly(text) {
     return out;
 }
 
+// The class whose body holds the code at offset, as its head names it
+// ("__copy_move<true, false, random_access_iterator_tag>"), or null in a
+// namespace: a member's name alone would not say which of a template's
+// specializations the quoted lines are.
+function classAround(code, offset) {
+    let depth = 0;
+    for (let i = offset - 1; i >= 0; i--) {
+        if (code[i] === "}") {
+            depth += 1;
+        } else if (code[i] === "{" && depth > 0) {
+            depth -= 1;
+        } else if (code[i] === "{") {
+            const head = code.slice(0, i).split(/[;{}]/).at(-1).replace(/\s+/g, " ").trim();
+            return /\b(?:struct|class|union) ([A-Za-z_]\w*(?: ?<.*>)?)(?: final)?(?: ?:.*)?$/.exec(head)?.[1] ?? null;
+        }
+    }
+    return null;
+}
+
 // The lines of the function whose name the DWARF puts at line `start`
 // (1-based): from the first line of its declaration (its template head and
 // attributes, up to the comment, blank line or statement before it) to the
@@ -207,7 +226,8 @@ function functionAt(lines, code, start, path) {
             if (depth === 0) {
                 const last = code.slice(0, i).split("\n").length;
                 const name = /(operator\s*(?:\(\)|[^\s(]+)|[A-Za-z_~]\w*)\s*\(/.exec(lines[start - 1])?.[1] ?? "";
-                return { name, first, last, lines: lines.slice(first - 1, last) };
+                const owner = classAround(code, offsetOf(first));
+                return { name: owner ? `${owner}::${name}` : name, first, last, lines: lines.slice(first - 1, last) };
             }
         } else if (c === ";" && !opened && parens === 0) {
             break;
