@@ -555,10 +555,20 @@ try {
         }));
         const other = await readList(page, "#other-steps");
         const expected = libstdcxxReference(["a", "b", "c"], 2, "vector", "char").states;
+        // The table, kept from the text before and cut to the new one's
+        // rows, is the table that a page opened at abc draws.
+        const tableOf = (shown) => shown.$eval("#cost table", (table) => table.innerHTML);
+        const typed = await tableOf(page);
+        const fresh = await open("?text=abc&middle=2");
+        await fresh.page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(fresh.page, "cost");
+        const opened = await tableOf(fresh.page);
+        await fresh.page.close();
         check(
-            busy.cost === "true" && busy["other-steps"] === "true" && chart.rows === 4 && chart.bound === "3" && JSON.stringify(other.states) === JSON.stringify(expected),
+            busy.cost === "true" && busy["other-steps"] === "true" && chart.rows === 4 && chart.bound === "3" && JSON.stringify(other.states) === JSON.stringify(expected) && typed === opened,
             `after two keystrokes in one frame, the chart and the other steps say they are updating (${JSON.stringify(busy)}), then show the last text, abc: ` +
-                `the chart's table has ${chart.rows} rows and its bound is ${chart.bound}; libstdc++'s states ${JSON.stringify(other.states)}, its module's ${JSON.stringify(expected)}`
+                `the chart's table has ${chart.rows} rows and its bound is ${chart.bound}, ${typed === opened ? "as" : "unlike"} the table of a page opened at abc; ` +
+                `libstdc++'s states ${JSON.stringify(other.states)}, its module's ${JSON.stringify(expected)}`
         );
         await page.close();
     }
