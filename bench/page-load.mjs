@@ -13,7 +13,9 @@
 //   - one explorer run of 64 code points, from the input event through the
 //     handler to style and layout done (a forced layout), within one frame
 //     of 16.7 ms (loopback loads only; the first run of each load, which
-//     also compiles the handler, is left out);
+//     also compiles the handler, is left out); the time on to the chart
+//     and the other library's steps, which the page draws below the first
+//     view a frame later, is printed beside it;
 //   - the program's module first: no explorer module (explorer.wasm, and
 //     libstdc++'s once the page loads it) asked for before the exit status
 //     is shown, in any loopback load;
@@ -194,7 +196,29 @@ async function load(network, origin, page) {
                     const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
                     const text = document.getElementById("text");
                     const slider = document.getElementById("middle");
+                    // The chart and the other library's steps, below the
+                    // first view, are drawn a frame later (until then they
+                    // say aria-busy="true"): the time to them, style and
+                    // layout included, is told beside the run's.
+                    const drawnBelow = () =>
+                        new Promise((done) => {
+                            const box = document.getElementById("cost");
+                            const finish = () => {
+                                void document.body.offsetHeight;
+                                done();
+                            };
+                            if (box.getAttribute("aria-busy") !== "true") {
+                                return finish();
+                            }
+                            new MutationObserver((_, observer) => {
+                                if (box.getAttribute("aria-busy") !== "true") {
+                                    observer.disconnect();
+                                    finish();
+                                }
+                            }).observe(box, { attributes: true, attributeFilter: ["aria-busy"] });
+                        });
                     const durations = [];
+                    const below = [];
                     text.value = texts[0];
                     text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
                     slider.value = String(middle);
@@ -206,8 +230,10 @@ async function load(network, origin, page) {
                         text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
                         void document.body.offsetHeight; // style and layout, now
                         durations.push(performance.measure(`explorer-run-${run}`, `explorer-${run}`).duration);
+                        await drawnBelow();
+                        below.push(performance.measure(`explorer-below-${run}`, `explorer-${run}`).duration);
                     }
-                    return durations;
+                    return { durations, below };
                 },
                 [Array.from({ length: explorerRuns + 1 }, (_, run) => explorerText(run)), 16]
             );
@@ -217,7 +243,8 @@ async function load(network, origin, page) {
             }
             // The first run also compiled the handler's code: a learner
             // who types meets the later ones.
-            times.explorer = times.explorer.slice(1);
+            times.below = times.explorer.below.slice(1);
+            times.explorer = times.explorer.durations.slice(1);
             // Every explorer module that the page has asked for by now,
             // one or two libraries': the first request's start, against
             // the exit status shown.
@@ -261,6 +288,7 @@ try {
                     add(figures, "last file arrived", result.arrived);
                     if (result.explorer) {
                         add(figures, "explorer run", result.explorer);
+                        add(figures, "explorer run, to below the first view drawn", result.below);
                         const first = Math.min(...result.explorerModules.map(({ asked }) => asked));
                         add(figures, "first explorer module asked for", first);
                         add(figures, "explorer modules", result.explorerModules.length);
@@ -302,7 +330,7 @@ for (const network of Object.keys(networks)) {
     for (const page of pages) {
         const name = page === "static" ? "static page" : labels[page];
         for (const [figure, values] of Object.entries(times[network][page])) {
-            if (!["explorer run", "explorer modules", "explorer modules before the exit status"].includes(figure)) {
+            if (!["explorer run", "explorer run, to below the first view drawn", "explorer modules", "explorer modules before the exit status"].includes(figure)) {
                 console.log(row(`${name}: ${figure}`, values));
             }
         }
@@ -311,6 +339,10 @@ for (const network of Object.keys(networks)) {
 console.log(`\none explorer run of 64 code points, style and layout included, ms (loopback)`);
 for (const page of sites.keys()) {
     console.log(row(labels[page], times.loopback[page]["explorer run"]));
+}
+console.log(`the same runs, to the chart and the other library's steps drawn below the first view (a frame later), ms (loopback)`);
+for (const page of sites.keys()) {
+    console.log(row(labels[page], times.loopback[page]["explorer run, to below the first view drawn"]));
 }
 
 // Every file of a folder, by its path inside it.

@@ -219,16 +219,23 @@ try {
     // Each library's steps name a frame in the library's own header of the
     // algorithm, where its std::rotate does the step.
     const algorithmHeaders = { "libc++": "__algorithm/rotate.h:", "libstdc++": "bits/stl_algo.h:" };
-    const readList = async (page, id) => ({
-        id,
-        ...(await page.$eval(id, (list) => ({
-            library: list.dataset.library,
-            container: list.dataset.container,
-            element: list.dataset.element,
-            states: Array.from(list.children, (item) => item.dataset.state),
-            sources: Array.from(list.children, (item) => item.dataset.source ?? null),
-        }))),
-    });
+    // What stands below the first view is drawn a frame after the input: it
+    // is read once its box no longer says it is updating. A box may be
+    // hidden (a run of no step), so its attribute is waited for, not the box.
+    const drawnBelow = (page, id) => page.waitForFunction((box) => document.getElementById(box).getAttribute("aria-busy") !== "true", id);
+    const readList = async (page, id) => {
+        await drawnBelow(page, id.slice(1));
+        return {
+            id,
+            ...(await page.$eval(id, (list) => ({
+                library: list.dataset.library,
+                container: list.dataset.container,
+                element: list.dataset.element,
+                states: Array.from(list.children, (item) => item.dataset.state),
+                sources: Array.from(list.children, (item) => item.dataset.source ?? null),
+            }))),
+        };
+    };
     // The steps of a list whose data-source names no frame of its library's header.
     const unsourced = (shown) =>
         shown.sources.flatMap((source, index) =>
@@ -440,6 +447,7 @@ try {
         for (const [text, middle, container, element] of [["helloworld", 3, "vector", "char"], ["abcdefg", 6, "list", "class"], ["ab", 0, "forward_list", "char"]]) {
             const { page } = await open(`?${new URLSearchParams({ text, middle, container, element })}`);
             await page.waitForSelector("#explorer-results:not([hidden])");
+            await drawnBelow(page, "cost");
             const drawn = await page.$eval("#cost", (box) => {
                 const vertices = (series) =>
                     Array.from(series.querySelector("polyline").points, (point) => [point.x, point.y]);
@@ -524,6 +532,47 @@ try {
         }
     }
 
+    // What stands below the first view is drawn after the frame that shows
+    // the player: until then the chart and the other library's steps say
+    // they are updating, and once drawn they are the last text's, however
+    // many keystrokes came before that frame.
+    {
+        const { page } = await open("?text=abcdefgh&middle=2");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(page, "cost");
+        const busy = await page.evaluate(() => {
+            const text = document.getElementById("text");
+            for (const value of ["abcdefghijk", "abc"]) {
+                text.value = value;
+                text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
+            }
+            return Object.fromEntries(["cost", "other-steps"].map((id) => [id, document.getElementById(id).getAttribute("aria-busy")]));
+        });
+        await drawnBelow(page, "cost");
+        const chart = await page.$eval("#cost", (box) => ({
+            rows: box.querySelectorAll("tbody tr").length,
+            bound: box.querySelector(".cost-plot .cost-bound")?.dataset.bound,
+        }));
+        const other = await readList(page, "#other-steps");
+        const expected = libstdcxxReference(["a", "b", "c"], 2, "vector", "char").states;
+        // The table, kept from the text before and cut to the new one's
+        // rows, is the table that a page opened at abc draws.
+        const tableOf = (shown) => shown.$eval("#cost table", (table) => table.innerHTML);
+        const typed = await tableOf(page);
+        const fresh = await open("?text=abc&middle=2");
+        await fresh.page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(fresh.page, "cost");
+        const opened = await tableOf(fresh.page);
+        await fresh.page.close();
+        check(
+            busy.cost === "true" && busy["other-steps"] === "true" && chart.rows === 4 && chart.bound === "3" && JSON.stringify(other.states) === JSON.stringify(expected) && typed === opened,
+            `after two keystrokes in one frame, the chart and the other steps say they are updating (${JSON.stringify(busy)}), then show the last text, abc: ` +
+                `the chart's table has ${chart.rows} rows and its bound is ${chart.bound}, ${typed === opened ? "as" : "unlike"} the table of a page opened at abc; ` +
+                `libstdc++'s states ${JSON.stringify(other.states)}, its module's ${JSON.stringify(expected)}`
+        );
+        await page.close();
+    }
+
     // Each library's quoted source stands beside the player, from the site's
     // file of it, which names the library's Debian package and version; the
     // page names both. A source file that does not come is said in the box
@@ -566,6 +615,7 @@ try {
     ]) {
         const { page } = await open(`?${new URLSearchParams({ text, middle, container, element, library })}`);
         await page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(page, "figures");
         const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
         const characters = Array.from(text);
         const records = [reference, libstdcxxReference].map((module) => module(characters, middle, container, element).record);
@@ -592,6 +642,7 @@ try {
         await page.waitForSelector("#explorer-results:not([hidden])");
         // Next is off when there is no step to play: the check below says so.
         await page.click("#next-step", { timeout: 5000 }).catch(() => {});
+        await drawnBelow(page, "other-steps");
         const seen = await page.evaluate(() => ({
             note: document.getElementById("lines-note").hidden ? "" : document.getElementById("lines-note").textContent,
             line: document.getElementById("step-line").textContent,
@@ -681,6 +732,7 @@ try {
             )
         );
         await page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(page, "explorer-error");
         const error = await page.textContent("#explorer-error");
         check(error.includes(says), `record field ${field} set to ${value}: the alert says ${JSON.stringify(error)}`);
         const status = await page.getAttribute("#output", "data-exit-status");
@@ -761,6 +813,7 @@ try {
         check((await allMessages(page)) === "", "no message after typing a shorter text");
         check(await tabTo("container"), "Tab reaches the containers");
         await page.keyboard.press("ArrowDown");
+        await drawnBelow(page, "cost");
         check(new URL(page.url()).search === "?text=abcdefg&middle=3&container=list&element=char&library=libc%2B%2B&speed=1", `the address follows: ${page.url()}`);
         // The player comes right after the inputs: Play is a few Tabs away.
         let tabs = 0;

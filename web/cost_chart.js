@@ -76,36 +76,65 @@ function ticks(top) {
 // The same figures as a table, for screen readers: a row for each middle,
 // and for each library its steps, swaps, writes and moves through the
 // temporary. Out of sight, since the chart shows them (in a box of its own
-// that scrolled, axe-core could not see each cell's background). Its 585
-// cells for 64 code points take most of a redraw's time, and a change of
-// the middle alone changes none of them: the table of the last call is kept
-// while its figures are the same, and only its current row moves.
+// that scrolled, axe-core could not see each cell's background). Its 520
+// cells for 64 code points took most of a redraw's time when they were
+// made anew: the table of the last call is kept for the same libraries, its
+// rows added or taken away at the end and each cell's text set only where it
+// changed, and a change of the middle alone moves only its current row.
 const tables = new WeakMap();
 function figuresTable(box, { length, middle, what, libraries }) {
-    const key = JSON.stringify([what, libraries.map(({ library, points }) =>
-        [library, points.map((point) => figures.map(([, value]) => value(point)))])]);
+    const names = JSON.stringify(libraries.map(({ library }) => library));
     let kept = tables.get(box);
-    if (kept?.key !== key) {
-        kept = { key, table: newTable(length, what, libraries), current: null };
+    if (kept?.names !== names) {
+        kept = { names, table: newTable(libraries), current: null };
         tables.set(box, kept);
     }
     const rows = kept.table.querySelector("tbody").rows;
-    if (kept.current !== null && kept.current !== middle) {
+    if (kept.current !== null && kept.current < rows.length) {
         rows[kept.current].removeAttribute("aria-current");
         rows[kept.current].cells[0].textContent = String(kept.current);
     }
-    if (kept.current !== middle) {
-        rows[middle].setAttribute("aria-current", "true");
-        rows[middle].cells[0].append(html("span", { class: "visually-hidden" }, " (the current middle)"));
-        kept.current = middle;
-    }
+    fillTable(kept.table, length, what, libraries);
+    rows[middle].setAttribute("aria-current", "true");
+    rows[middle].cells[0].append(html("span", { class: "visually-hidden" }, " (the current middle)"));
+    kept.current = middle;
     return kept.table;
 }
 
-function newTable(length, what, libraries) {
+const setText = (node, text) => {
+    if (node.textContent !== text) {
+        node.textContent = text;
+    }
+};
+
+function fillTable(holder, length, what, libraries) {
+    const table = holder.querySelector("table");
+    setText(table.caption, `Each library's figures at every middle, for a ${what} of ${plural(length, "element")}; the bound is ${plural(length, "swap")}`);
+    const body = table.tBodies[0];
+    while (body.rows.length > length + 1) {
+        body.lastElementChild.remove();
+    }
+    for (let m = body.rows.length; m <= length; m++) {
+        const row = html("tr", { "data-middle": m });
+        row.append(html("th", { scope: "row" }, String(m)));
+        for (const { library } of libraries) {
+            for (const [name] of figures) {
+                row.append(html("td", { "data-library": library, "data-figure": name }));
+            }
+        }
+        body.append(row);
+    }
+    for (let m = 0; m <= length; m++) {
+        const cells = body.rows[m].cells;
+        libraries.forEach(({ points }, index) => {
+            figures.forEach(([, value], at) => setText(cells[1 + index * figures.length + at], String(value(points[m]))));
+        });
+    }
+}
+
+function newTable(libraries) {
     const table = html("table", { class: "cost-figures" });
-    const caption = html("caption", {}, `Each library's figures at every middle, for a ${what} of ${plural(length, "element")}; the bound is ${plural(length, "swap")}`);
-    table.append(caption, html("colgroup", { span: 1 }), ...libraries.map(() => html("colgroup", { span: figures.length })));
+    table.append(html("caption"), html("colgroup", { span: 1 }), ...libraries.map(() => html("colgroup", { span: figures.length })));
     const head = html("thead");
     const names = html("tr");
     names.append(html("th", { scope: "col", rowspan: 2 }, "middle"));
@@ -117,18 +146,7 @@ function newTable(length, what, libraries) {
         kinds.append(...figures.map(([name]) => html("th", { scope: "col" }, name)));
     }
     head.append(names, kinds);
-    const body = html("tbody");
-    for (let m = 0; m <= length; m++) {
-        const row = html("tr", { "data-middle": m });
-        row.append(html("th", { scope: "row" }, String(m)));
-        for (const { library, points } of libraries) {
-            for (const [name, value] of figures) {
-                row.append(html("td", { "data-library": library, "data-figure": name }, String(value(points[m]))));
-            }
-        }
-        body.append(row);
-    }
-    table.append(head, body);
+    table.append(head, html("tbody"));
     const holder = html("div", { class: "visually-hidden" });
     holder.append(table);
     return holder;

@@ -67,10 +67,10 @@ function linesNote(entries) {
         .join(" ");
 }
 
-// entries: each library's { name, library, run }, the chosen one first.
-function showRuns([chosen, other]) {
+// The chosen library's run, in the player's part of the page.
+function showChosen(chosen) {
     const { run } = chosen;
-    byId("explorer-error").replaceChildren(...[chosen, other].flatMap((entry) => doubtsOf(entry.run, entry.library)));
+    byId("explorer-error").replaceChildren(...doubtsOf(run, chosen.library));
     byId("chosen-name").textContent = chosen.library.named;
     byId("method-name").textContent = chosen.library.named;
     showMethod(byId("method"), run, chosen.library);
@@ -82,19 +82,62 @@ function showRuns([chosen, other]) {
     showResults(run);
     byId("counts").textContent = countSentence(run);
     showSummary(byId("summary"), run, chosen.library);
+    byId("explorer-results").hidden = false;
+    byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
+}
 
+// The other library's run beside it, and what compares the two.
+function showOther([chosen, other]) {
+    byId("explorer-error").replaceChildren(...[chosen, other].flatMap((entry) => doubtsOf(entry.run, entry.library)));
     byId("other-name").textContent = other.library.named;
     showSummary(byId("other-summary"), other.run, other.library);
     showMethod(byId("other-method"), other.run, other.library);
     showSteps(byId("other-steps"), other.run, other.name);
     byId("other-steps").hidden = other.run.steps.length === 0;
     byId("other-steps-heading").hidden = other.run.steps.length === 0;
-
     const inOrder = Object.keys(libraries).map((name) => (name === chosen.name ? chosen : other));
-    showFigures(byId("figures"), inOrder, run.characters.length);
+    showFigures(byId("figures"), inOrder, chosen.run.characters.length);
     linesNote([chosen, other]);
-    byId("explorer-results").hidden = false;
-    byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
+}
+
+// The other library's run and what stands below the first view (its
+// steps, the figures of both, the cost chart and its table) are recorded
+// and drawn after the frame that shows the player, so that a keystroke
+// costs one frame; keystrokes that come faster than frames draw only the
+// last text's. Until then, each box they fill says it is updating
+// (aria-busy), so that none shows an earlier text's figures as the current
+// ones.
+const belowBoxes = ["explorer-error", "other-summary", "other-method", "other-steps", "figures", "cost"];
+function drawnLater(onError) {
+    let work = null;
+    return (next) => {
+        for (const id of belowBoxes) {
+            byId(id).setAttribute("aria-busy", "true");
+        }
+        const waiting = work !== null;
+        work = next;
+        if (waiting) {
+            return;
+        }
+        const drawNow = () => {
+            const draw = work;
+            if (draw === null) {
+                return;
+            }
+            work = null;
+            try {
+                draw();
+                for (const id of belowBoxes) {
+                    byId(id).setAttribute("aria-busy", "false");
+                }
+            } catch (error) {
+                onError(error);
+            }
+        };
+        // A tab out of sight has no frames: there a timer draws it.
+        requestAnimationFrame(() => setTimeout(drawNow, 0));
+        setTimeout(drawNow, 100);
+    };
 }
 
 // Each library's quoted source beside the player, in a box of its own that
@@ -181,9 +224,11 @@ export async function startExplorer() {
     const player = createPlayer({ onStep: (step, run) => showSource(inputs.library, step?.frames ?? null, run.linesUnavailable) });
     let inputs = null;
     let cost = { key: null, libraries: null };
+    const later = drawnLater((error) => alertUser(`The explorer failed: ${error.message}`));
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 
-    function show(next, messages) {
+    // then: what to do once the rest is drawn, as well.
+    function show(next, messages, then = () => {}) {
         player.pause();
         inputs = next;
         const last = inputs.characters.length;
@@ -192,16 +237,21 @@ export async function startExplorer() {
             messages.text.push("The range is empty: first, middle and last are one position, and std::rotate does nothing.");
         }
         const said = showMessages(messages);
-        const names = [inputs.library, ...Object.keys(libraries).filter((name) => name !== inputs.library)];
-        const entries = names.map((name) => ({ name, library: libraries[name], run: recordRun(explorers[name], inputs) }));
-        showRuns(entries);
-        player.load(entries[0].run);
-        // The chart's runs are made again only for another text, container or element.
-        const key = JSON.stringify([inputs.characters, inputs.container, inputs.element]);
-        if (cost.key !== key) {
-            cost = { key, libraries: costPoints(explorers, inputs) };
-        }
-        drawCost(byId("cost"), { length: last, middle: inputs.middle, container: inputs.container, element: inputs.element, libraries: cost.libraries });
+        const shown = inputs;
+        const entry = (name) => ({ name, library: libraries[name], run: recordRun(explorers[name], shown) });
+        const chosen = entry(shown.library);
+        showChosen(chosen);
+        player.load(chosen.run);
+        later(() => {
+            showOther([chosen, entry(Object.keys(libraries).find((name) => name !== shown.library))]);
+            // The chart's runs are made again only for another text, container or element.
+            const key = JSON.stringify([shown.characters, shown.container, shown.element]);
+            if (cost.key !== key) {
+                cost = { key, libraries: costPoints(explorers, shown) };
+            }
+            drawCost(byId("cost"), { length: last, middle: shown.middle, container: shown.container, element: shown.element, libraries: cost.libraries });
+            then();
+        });
         if (said.length > 0) {
             announce(said.join(" "));
         }
@@ -239,7 +289,10 @@ export async function startExplorer() {
                 element: byId("element").value,
                 library: byId("library").value,
             },
-            messages
+            messages,
+            // The address, a frame later with the rest: history.replaceState
+            // takes some milliseconds of a keystroke's frame.
+            () => remember()
         );
         if (keepPlace && was.position > 0) {
             const total = player.total;
@@ -251,7 +304,6 @@ export async function startExplorer() {
                 player.play();
             }
         }
-        remember();
     }
 
     const guarded = (action) => (event) => {
