@@ -427,10 +427,11 @@ try {
 
     // The cost chart: its table holds, for each library and every middle,
     // the figures of the library's own module at that middle, run here
-    // through web/explorer_module.js; the drawing agrees with them: a vertex
-    // of each library's line at every middle, as high as its steps, the
-    // bound across the plot at last - first, and the current middle's line,
-    // markers and row at the middle.
+    // through web/explorer_module.js; the drawing agrees with them: in the
+    // swaps' panel a vertex of each library's line at every middle, as high
+    // as its swaps, and the bound across it at last - first; in the steps'
+    // panel the same of its steps, and no bound, which counts swaps alone;
+    // and in each the current middle's line and markers at the middle.
     {
         const costModules = {};
         for (const [name, file] of [["libc++", "explorer.wasm"], ["libstdc++", "explorer_libstdcxx.wasm"]]) {
@@ -454,13 +455,17 @@ try {
                         current: row.getAttribute("aria-current"),
                         cells: Array.from(row.querySelectorAll("td"), (cell) => [cell.dataset.library, cell.dataset.figure, cell.textContent]),
                     })),
-                    series: Array.from(box.querySelectorAll(".cost-plot .cost-series"), (series) => ({
-                        library: series.dataset.library,
-                        vertices: vertices(series),
-                        current: Array.from(series.querySelectorAll(".cost-current"), centre),
+                    panels: Array.from(box.querySelectorAll(".cost-chart"), (panel) => ({
+                        figure: panel.dataset.figure,
+                        series: Array.from(panel.querySelectorAll(".cost-plot .cost-series"), (series) => ({
+                            library: series.dataset.library,
+                            vertices: vertices(series),
+                            current: Array.from(series.querySelectorAll(".cost-current"), centre),
+                        })),
+                        bound: Array.from(panel.querySelectorAll(".cost-plot .cost-bound line"), (line) => [line.x1.baseVal.value, line.y1.baseVal.value, line.x2.baseVal.value, line.y2.baseVal.value]),
+                        middleLine: Array.from(panel.querySelectorAll(".cost-plot .cost-middle line"), (line) => [line.x1.baseVal.value, line.x2.baseVal.value]),
                     })),
-                    bound: Array.from(box.querySelectorAll(".cost-plot .cost-bound line"), (line) => [line.x1.baseVal.value, line.y1.baseVal.value, line.x2.baseVal.value, line.y2.baseVal.value]),
-                    middleLine: Array.from(box.querySelectorAll(".cost-plot .cost-middle line"), (line) => [line.x1.baseVal.value, line.x2.baseVal.value]),
+                    legend: box.querySelector(".cost-legend")?.textContent ?? "",
                 };
             });
             const faults = [];
@@ -488,37 +493,60 @@ try {
                 }
             });
             const near = (a, b) => Math.abs(a - b) < 0.2;
-            for (const [name, records] of Object.entries(expected)) {
-                const series = drawn.series.find((shown) => shown.library === name);
-                if (!series || series.vertices.length !== length + 1) {
-                    faults.push(`${name}'s line has ${series?.vertices.length} vertices for ${length + 1} middles`);
+            // [alg.rotate]'s bound counts swaps: it is drawn across the swaps'
+            // panel, and never across the steps'.
+            const panelsWanted = [["swaps", "swaps", true], ["steps", "stepCount", false]];
+            if (drawn.panels.map((panel) => panel.figure).join() !== panelsWanted.map(([figure]) => figure).join()) {
+                faults.push(`the panels are ${JSON.stringify(drawn.panels.map((panel) => panel.figure))}, not the swaps' and then the steps'`);
+            }
+            for (const [figure, field, bounded] of panelsWanted) {
+                const panel = drawn.panels.find((shown) => shown.figure === figure);
+                if (!panel) {
                     continue;
                 }
-                // The plot's scales, from the vertices at 0 and at the most steps.
-                const top = records.reduce((best, record, at) => (record.stepCount > records[best].stepCount ? at : best), 0);
-                const [x0, y0] = series.vertices[0];
-                const xAt = (at) => x0 + ((series.vertices[length][0] - x0) * at) / Math.max(1, length);
-                const perStep = top === 0 ? null : (series.vertices[top][1] - y0) / (records[top].stepCount - records[0].stepCount);
-                series.vertices.forEach(([vx, vy], at) => {
-                    if (!near(vx, xAt(at)) || (perStep !== null && !near(vy, y0 + perStep * (records[at].stepCount - records[0].stepCount)))) {
-                        faults.push(`${name}'s vertex ${at} is at (${vx}, ${vy}), not at its middle and its ${records[at].stepCount} steps`);
-                    }
-                });
-                if (series.current.length !== 1 || !near(series.current[0][0], xAt(middle)) || !near(series.current[0][1], series.vertices[middle][1])) {
-                    faults.push(`${name}'s current marker is at ${JSON.stringify(series.current)}, not at middle ${middle}`);
+                if (!bounded && panel.bound.length !== 0) {
+                    faults.push(`the ${figure}' panel draws the bound, which counts swaps alone`);
                 }
-                if (perStep !== null) {
-                    const boundY = y0 + perStep * (length - records[0].stepCount);
-                    if (drawn.bound.length !== 1 || !near(drawn.bound[0][1], boundY) || !near(drawn.bound[0][3], boundY) ||
-                        !near(drawn.bound[0][0], x0) || !near(drawn.bound[0][2], series.vertices[length][0])) {
-                        faults.push(`the bound is drawn at ${JSON.stringify(drawn.bound)}, not across the plot at ${length} steps (y ${boundY})`);
+                for (const [name, records] of Object.entries(expected)) {
+                    const series = panel.series.find((shown) => shown.library === name);
+                    if (!series || series.vertices.length !== length + 1) {
+                        faults.push(`${name}'s ${figure} line has ${series?.vertices.length} vertices for ${length + 1} middles`);
+                        continue;
                     }
-                }
-                if (drawn.middleLine.length !== 1 || !near(drawn.middleLine[0][0], xAt(middle)) || !near(drawn.middleLine[0][1], xAt(middle))) {
-                    faults.push(`the current middle's line is at ${JSON.stringify(drawn.middleLine)}, not at middle ${middle} (x ${xAt(middle)})`);
+                    // The plot's scales, from the vertices at 0 and at the most of the figure.
+                    const top = records.reduce((best, record, at) => (record[field] > records[best][field] ? at : best), 0);
+                    const [x0, y0] = series.vertices[0];
+                    const xAt = (at) => x0 + ((series.vertices[length][0] - x0) * at) / Math.max(1, length);
+                    const perUnit = records[top][field] === records[0][field] ? null : (series.vertices[top][1] - y0) / (records[top][field] - records[0][field]);
+                    series.vertices.forEach(([vx, vy], at) => {
+                        if (!near(vx, xAt(at)) || (perUnit !== null && !near(vy, y0 + perUnit * (records[at][field] - records[0][field])))) {
+                            faults.push(`${name}'s ${figure} vertex ${at} is at (${vx}, ${vy}), not at its middle and its ${records[at][field]} ${figure}`);
+                        }
+                    });
+                    if (series.current.length !== 1 || !near(series.current[0][0], xAt(middle)) || !near(series.current[0][1], series.vertices[middle][1])) {
+                        faults.push(`${name}'s current ${figure} marker is at ${JSON.stringify(series.current)}, not at middle ${middle}`);
+                    }
+                    if (bounded && perUnit !== null) {
+                        const boundY = y0 + perUnit * (length - records[0][field]);
+                        if (panel.bound.length !== 1 || !near(panel.bound[0][1], boundY) || !near(panel.bound[0][3], boundY) ||
+                            !near(panel.bound[0][0], x0) || !near(panel.bound[0][2], series.vertices[length][0])) {
+                            faults.push(`the bound is drawn at ${JSON.stringify(panel.bound)}, not across the ${figure}' plot at ${length} ${figure} (y ${boundY})`);
+                        }
+                    }
+                    if (bounded && panel.bound.length !== 1) {
+                        faults.push(`the ${figure}' panel draws ${panel.bound.length} bounds`);
+                    }
+                    if (panel.middleLine.length !== 1 || !near(panel.middleLine[0][0], xAt(middle)) || !near(panel.middleLine[0][1], xAt(middle))) {
+                        faults.push(`the ${figure}' current middle's line is at ${JSON.stringify(panel.middleLine)}, not at middle ${middle} (x ${xAt(middle)})`);
+                    }
                 }
             }
-            check(faults.length === 0, `the cost chart of ${text} at ${middle}, ${container} of ${element}: the table is each module's figures at every middle, the lines, the bound and the middle drawn there` +
+            for (const named of ["libc++ 19", "libstdc++ 12"]) {
+                if (!drawn.legend.includes(named)) {
+                    faults.push(`the legend does not name ${named}`);
+                }
+            }
+            check(faults.length === 0, `the cost chart of ${text} at ${middle}, ${container} of ${element}: the table is each module's figures at every middle, the swaps' lines with the bound and the steps' lines without it, the middle drawn there, the libraries named with their versions` +
                 (faults.length ? `: ${[...new Set(faults)].slice(0, 4).join("; ")}` : ""));
             await page.close();
         }
