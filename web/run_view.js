@@ -70,25 +70,28 @@ export function showSteps(list, run, library) {
     );
 }
 
-export function countSentence(run) {
+// The counts stand below both libraries' columns: they name the library
+// whose run they count.
+export function countSentence(run, library) {
+    const named = library.named;
     const fromElements = run.steps.filter((step) => step.kind === 0).length;
     const fromTemporary = run.steps.filter((step) => step.kind === 1).length;
     const intoTemporary = run.steps.filter((step) => step.kind === 2).length;
     const parts = [
-        `${plural(run.writes, "write")} into the range (${fromElements} from another element, ${fromTemporary} from the temporary), ` +
+        `${named} made ${plural(run.writes, "write")} into the range (${fromElements} from another element, ${fromTemporary} from the temporary), ` +
             `${plural(run.temporaryMoves, "move")} through the temporary (${intoTemporary} into it, ${fromTemporary} out of it) ` +
             `and ${plural(run.swaps, "swap")}.`,
     ];
     if (run.swaps > 0) {
         parts.push(
-            `[alg.rotate]: “At most last - first swaps.” Here last - first is ${run.characters.length}, and it made ${plural(run.swaps, "swap")}.`
+            `[alg.rotate]: “At most last - first swaps.” Here last - first is ${run.characters.length}, and ${named} made ${plural(run.swaps, "swap")}.`
         );
     } else if (run.method !== "none") {
-        parts.push("The bound in [alg.rotate], “At most last - first swaps”, counts swaps; this method makes none and moves elements instead.");
+        parts.push(`The bound in [alg.rotate], “At most last - first swaps”, counts swaps; ${named}'s method makes none here and moves elements instead.`);
     }
     if (run.element === "class") {
         parts.push(
-            `The class itself counted ${plural(run.copies, "copy", "copies")} and ${plural(run.moves, "move")} of elements during std::rotate.`
+            `The class itself counted ${plural(run.copies, "copy", "copies")} and ${plural(run.moves, "move")} of elements during ${named}'s std::rotate.`
         );
     }
     return parts.join(" ");
