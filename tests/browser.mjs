@@ -68,9 +68,9 @@ function expectedSteps(method, n, m) {
 const shownValue = String.raw`'( space |U\+[0-9A-F]{4,6}|[\s\S])'`;
 const decoded = (shown) => (shown === " space " ? " " : /^U\+[0-9A-F]{4,6}$/.test(shown) ? String.fromCodePoint(parseInt(shown.slice(2), 16)) : shown);
 const stepLines = [
-    [new RegExp(String.raw`^one\[(\d+)\] = one\[(\d+)\] \(${shownValue}\)$`, "u"), "write"],
-    [new RegExp(String.raw`^one\[(\d+)\] = tmp \(${shownValue}\)$`, "u"), "from temporary"],
-    [new RegExp(String.raw`^tmp = one\[(\d+)\] \(${shownValue}\)$`, "u"), "into temporary"],
+    [new RegExp(String.raw`^one\[(\d+)\] = std::move\(one\[(\d+)\]\) \(${shownValue}\)$`, "u"), "write"],
+    [new RegExp(String.raw`^one\[(\d+)\] = std::move\(tmp\) \(${shownValue}\)$`, "u"), "from temporary"],
+    [new RegExp(String.raw`^tmp = std::move\(one\[(\d+)\]\) \(${shownValue}\)$`, "u"), "into temporary"],
     [new RegExp(String.raw`^swap\(one\[(\d+)\], one\[(\d+)\]\) \(${shownValue}, ${shownValue}\)$`, "u"), "swap"],
 ];
 
@@ -1300,7 +1300,7 @@ try {
     }
 
     // The player animates its cells only for those who have not asked for
-    // reduced motion: the step that writes one[0] = one[3] changes cell 0's
+    // reduced motion: the step that writes one[0] = std::move(one[3]) changes cell 0's
     // group, and with it its colour, in place.
     for (const reducedMotion of ["reduce", "no-preference"]) {
         const { page } = await open("?text=helloworld&middle=3");
