@@ -665,6 +665,41 @@ try {
         await page.close();
     }
 
+    // On a phone the figures table's words wrap at spaces only, never inside
+    // a name such as libstdc++ or [alg.rotate]: each word of its cells stands
+    // on one line. And each step of both lists shows its number, the list's
+    // own, inside the item (content-visibility clips a marker outside it).
+    for (const width of [390, 320]) {
+        const { page } = await open("?text=helloworld&middle=4&library=libstdc%2B%2B", { width, height: 844 });
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const seen = await page.evaluate(() => {
+            const broken = [];
+            for (const cell of document.querySelectorAll("#figures th, #figures td")) {
+                const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+                for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+                    let at = 0;
+                    for (const word of text.data.split(" ")) {
+                        const range = document.createRange();
+                        range.setStart(text, at);
+                        range.setEnd(text, at + word.length);
+                        if (word !== "" && range.getClientRects().length > 1) {
+                            broken.push(word);
+                        }
+                        at += word.length + 1;
+                    }
+                }
+            }
+            const numbered = (id) => Array.from(document.querySelectorAll(`#${id} > li`)).every((item) => {
+                const style = getComputedStyle(item);
+                return style.display === "list-item" && style.listStyleType === "decimal" && style.listStylePosition === "inside" && !item.hasAttribute("value");
+            }) && document.querySelectorAll(`#${id} > li`).length > 0 && !document.getElementById(id).hasAttribute("start");
+            return { broken, wide: document.documentElement.scrollWidth, numbered: ["steps", "other-steps"].filter(numbered) };
+        });
+        check(seen.broken.length === 0 && seen.wide <= width, `the figures table at ${width} px wraps at spaces only (broken: ${JSON.stringify(seen.broken)}), the page ${seen.wide} px wide`);
+        check(seen.numbered.length === 2, `at ${width} px each step of both lists shows its number: ${JSON.stringify(seen.numbered)}`);
+        await page.close();
+    }
+
     // The learner's text as it is: runs of spaces kept, right-to-left text
     // isolated inside its quotes.
     {

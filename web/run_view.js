@@ -183,8 +183,20 @@ export function showFigures(table, entries, length) {
         }
         return made;
     };
+    // A library's name wraps at its space alone: Firefox would break
+    // "libc++" before its pluses.
+    const named = (text) => {
+        const made = cell("th", "", "col");
+        text.split(" ").forEach((word, index) => {
+            const kept = document.createElement("span");
+            kept.className = "word";
+            kept.textContent = word;
+            made.append(...(index > 0 ? [" "] : []), kept);
+        });
+        return made;
+    };
     const head = document.createElement("tr");
-    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => cell("th", library.named, "col")), cell("th", "[alg.rotate]", "col"));
+    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => named(library.named)), cell("th", "[alg.rotate]", "col"));
     table.tHead.replaceChildren(head);
     table.tBodies[0].replaceChildren(
         ...figureRows.map(([name, figure, bound]) => {
