@@ -68,9 +68,9 @@ function expectedSteps(method, n, m) {
 const shownValue = String.raw`'( space |U\+[0-9A-F]{4,6}|[\s\S])'`;
 const decoded = (shown) => (shown === " space " ? " " : /^U\+[0-9A-F]{4,6}$/.test(shown) ? String.fromCodePoint(parseInt(shown.slice(2), 16)) : shown);
 const stepLines = [
-    [new RegExp(String.raw`^one\[(\d+)\] = one\[(\d+)\] \(${shownValue}\)$`, "u"), "write"],
-    [new RegExp(String.raw`^one\[(\d+)\] = tmp \(${shownValue}\)$`, "u"), "from temporary"],
-    [new RegExp(String.raw`^tmp = one\[(\d+)\] \(${shownValue}\)$`, "u"), "into temporary"],
+    [new RegExp(String.raw`^one\[(\d+)\] = std::move\(one\[(\d+)\]\) \(${shownValue}\)$`, "u"), "write"],
+    [new RegExp(String.raw`^one\[(\d+)\] = std::move\(tmp\) \(${shownValue}\)$`, "u"), "from temporary"],
+    [new RegExp(String.raw`^tmp = std::move\(one\[(\d+)\]\) \(${shownValue}\)$`, "u"), "into temporary"],
     [new RegExp(String.raw`^swap\(one\[(\d+)\], one\[(\d+)\]\) \(${shownValue}, ${shownValue}\)$`, "u"), "swap"],
 ];
 
@@ -434,10 +434,11 @@ try {
 
     // The cost chart: its table holds, for each library and every middle,
     // the figures of the library's own module at that middle, run here
-    // through web/explorer_module.js; the drawing agrees with them: a vertex
-    // of each library's line at every middle, as high as its steps, the
-    // bound across the plot at last - first, and the current middle's line,
-    // markers and row at the middle.
+    // through web/explorer_module.js; the drawing agrees with them: in the
+    // swaps' panel a vertex of each library's line at every middle, as high
+    // as its swaps, and the bound across it at last - first; in the steps'
+    // panel the same of its steps, and no bound, which counts swaps alone;
+    // and in each the current middle's line and markers at the middle.
     {
         const costModules = {};
         for (const [name, file] of [["libc++", "explorer.wasm"], ["libstdc++", "explorer_libstdcxx.wasm"]]) {
@@ -462,13 +463,17 @@ try {
                         current: row.getAttribute("aria-current"),
                         cells: Array.from(row.querySelectorAll("td"), (cell) => [cell.dataset.library, cell.dataset.figure, cell.textContent]),
                     })),
-                    series: Array.from(box.querySelectorAll(".cost-plot .cost-series"), (series) => ({
-                        library: series.dataset.library,
-                        vertices: vertices(series),
-                        current: Array.from(series.querySelectorAll(".cost-current"), centre),
+                    panels: Array.from(box.querySelectorAll(".cost-chart"), (panel) => ({
+                        figure: panel.dataset.figure,
+                        series: Array.from(panel.querySelectorAll(".cost-plot .cost-series"), (series) => ({
+                            library: series.dataset.library,
+                            vertices: vertices(series),
+                            current: Array.from(series.querySelectorAll(".cost-current"), centre),
+                        })),
+                        bound: Array.from(panel.querySelectorAll(".cost-plot .cost-bound line"), (line) => [line.x1.baseVal.value, line.y1.baseVal.value, line.x2.baseVal.value, line.y2.baseVal.value]),
+                        middleLine: Array.from(panel.querySelectorAll(".cost-plot .cost-middle line"), (line) => [line.x1.baseVal.value, line.x2.baseVal.value]),
                     })),
-                    bound: Array.from(box.querySelectorAll(".cost-plot .cost-bound line"), (line) => [line.x1.baseVal.value, line.y1.baseVal.value, line.x2.baseVal.value, line.y2.baseVal.value]),
-                    middleLine: Array.from(box.querySelectorAll(".cost-plot .cost-middle line"), (line) => [line.x1.baseVal.value, line.x2.baseVal.value]),
+                    legend: box.querySelector(".cost-legend")?.textContent ?? "",
                 };
             });
             const faults = [];
@@ -496,37 +501,60 @@ try {
                 }
             });
             const near = (a, b) => Math.abs(a - b) < 0.2;
-            for (const [name, records] of Object.entries(expected)) {
-                const series = drawn.series.find((shown) => shown.library === name);
-                if (!series || series.vertices.length !== length + 1) {
-                    faults.push(`${name}'s line has ${series?.vertices.length} vertices for ${length + 1} middles`);
+            // [alg.rotate]'s bound counts swaps: it is drawn across the swaps'
+            // panel, and never across the steps'.
+            const panelsWanted = [["swaps", "swaps", true], ["steps", "stepCount", false]];
+            if (drawn.panels.map((panel) => panel.figure).join() !== panelsWanted.map(([figure]) => figure).join()) {
+                faults.push(`the panels are ${JSON.stringify(drawn.panels.map((panel) => panel.figure))}, not the swaps' and then the steps'`);
+            }
+            for (const [figure, field, bounded] of panelsWanted) {
+                const panel = drawn.panels.find((shown) => shown.figure === figure);
+                if (!panel) {
                     continue;
                 }
-                // The plot's scales, from the vertices at 0 and at the most steps.
-                const top = records.reduce((best, record, at) => (record.stepCount > records[best].stepCount ? at : best), 0);
-                const [x0, y0] = series.vertices[0];
-                const xAt = (at) => x0 + ((series.vertices[length][0] - x0) * at) / Math.max(1, length);
-                const perStep = top === 0 ? null : (series.vertices[top][1] - y0) / (records[top].stepCount - records[0].stepCount);
-                series.vertices.forEach(([vx, vy], at) => {
-                    if (!near(vx, xAt(at)) || (perStep !== null && !near(vy, y0 + perStep * (records[at].stepCount - records[0].stepCount)))) {
-                        faults.push(`${name}'s vertex ${at} is at (${vx}, ${vy}), not at its middle and its ${records[at].stepCount} steps`);
-                    }
-                });
-                if (series.current.length !== 1 || !near(series.current[0][0], xAt(middle)) || !near(series.current[0][1], series.vertices[middle][1])) {
-                    faults.push(`${name}'s current marker is at ${JSON.stringify(series.current)}, not at middle ${middle}`);
+                if (!bounded && panel.bound.length !== 0) {
+                    faults.push(`the ${figure}' panel draws the bound, which counts swaps alone`);
                 }
-                if (perStep !== null) {
-                    const boundY = y0 + perStep * (length - records[0].stepCount);
-                    if (drawn.bound.length !== 1 || !near(drawn.bound[0][1], boundY) || !near(drawn.bound[0][3], boundY) ||
-                        !near(drawn.bound[0][0], x0) || !near(drawn.bound[0][2], series.vertices[length][0])) {
-                        faults.push(`the bound is drawn at ${JSON.stringify(drawn.bound)}, not across the plot at ${length} steps (y ${boundY})`);
+                for (const [name, records] of Object.entries(expected)) {
+                    const series = panel.series.find((shown) => shown.library === name);
+                    if (!series || series.vertices.length !== length + 1) {
+                        faults.push(`${name}'s ${figure} line has ${series?.vertices.length} vertices for ${length + 1} middles`);
+                        continue;
                     }
-                }
-                if (drawn.middleLine.length !== 1 || !near(drawn.middleLine[0][0], xAt(middle)) || !near(drawn.middleLine[0][1], xAt(middle))) {
-                    faults.push(`the current middle's line is at ${JSON.stringify(drawn.middleLine)}, not at middle ${middle} (x ${xAt(middle)})`);
+                    // The plot's scales, from the vertices at 0 and at the most of the figure.
+                    const top = records.reduce((best, record, at) => (record[field] > records[best][field] ? at : best), 0);
+                    const [x0, y0] = series.vertices[0];
+                    const xAt = (at) => x0 + ((series.vertices[length][0] - x0) * at) / Math.max(1, length);
+                    const perUnit = records[top][field] === records[0][field] ? null : (series.vertices[top][1] - y0) / (records[top][field] - records[0][field]);
+                    series.vertices.forEach(([vx, vy], at) => {
+                        if (!near(vx, xAt(at)) || (perUnit !== null && !near(vy, y0 + perUnit * (records[at][field] - records[0][field])))) {
+                            faults.push(`${name}'s ${figure} vertex ${at} is at (${vx}, ${vy}), not at its middle and its ${records[at][field]} ${figure}`);
+                        }
+                    });
+                    if (series.current.length !== 1 || !near(series.current[0][0], xAt(middle)) || !near(series.current[0][1], series.vertices[middle][1])) {
+                        faults.push(`${name}'s current ${figure} marker is at ${JSON.stringify(series.current)}, not at middle ${middle}`);
+                    }
+                    if (bounded && perUnit !== null) {
+                        const boundY = y0 + perUnit * (length - records[0][field]);
+                        if (panel.bound.length !== 1 || !near(panel.bound[0][1], boundY) || !near(panel.bound[0][3], boundY) ||
+                            !near(panel.bound[0][0], x0) || !near(panel.bound[0][2], series.vertices[length][0])) {
+                            faults.push(`the bound is drawn at ${JSON.stringify(panel.bound)}, not across the ${figure}' plot at ${length} ${figure} (y ${boundY})`);
+                        }
+                    }
+                    if (bounded && panel.bound.length !== 1) {
+                        faults.push(`the ${figure}' panel draws ${panel.bound.length} bounds`);
+                    }
+                    if (panel.middleLine.length !== 1 || !near(panel.middleLine[0][0], xAt(middle)) || !near(panel.middleLine[0][1], xAt(middle))) {
+                        faults.push(`the ${figure}' current middle's line is at ${JSON.stringify(panel.middleLine)}, not at middle ${middle} (x ${xAt(middle)})`);
+                    }
                 }
             }
-            check(faults.length === 0, `the cost chart of ${text} at ${middle}, ${container} of ${element}: the table is each module's figures at every middle, the lines, the bound and the middle drawn there` +
+            for (const named of ["libc++ 19", "libstdc++ 12"]) {
+                if (!drawn.legend.includes(named)) {
+                    faults.push(`the legend does not name ${named}`);
+                }
+            }
+            check(faults.length === 0, `the cost chart of ${text} at ${middle}, ${container} of ${element}: the table is each module's figures at every middle, the swaps' lines with the bound and the steps' lines without it, the middle drawn there, the libraries named with their versions` +
                 (faults.length ? `: ${[...new Set(faults)].slice(0, 4).join("; ")}` : ""));
             await page.close();
         }
@@ -669,8 +697,10 @@ try {
         { query: "?text=helloworld&middle=1", id: "method", has: "shift the other 9 elements with one memmove of the whole block" },
         { query: "?text=helloworld&middle=1&container=list", id: "method", lacks: "memmove" },
         { query: "?text=helloworld&middle=3", id: "method", lacks: "memmove" },
-        { query: "?text=helloworld&middle=3", id: "counts", has: "The bound in [alg.rotate], “At most last - first swaps”, counts swaps; this method makes none" },
-        { query: "?text=helloworld&middle=5", id: "counts", has: "[alg.rotate]: “At most last - first swaps.” Here last - first is 10, and it made 5 swaps." },
+        { query: "?text=helloworld&middle=3", id: "counts", has: "The bound in [alg.rotate], “At most last - first swaps”, counts swaps; libc++ 19's method makes none" },
+        { query: "?text=helloworld&middle=5", id: "counts", has: "[alg.rotate]: “At most last - first swaps.” Here last - first is 10, and libc++ 19 made 5 swaps." },
+        { query: "?text=helloworld&middle=5&container=list&library=libstdc%2B%2B", id: "counts", has: "libstdc++ 12 made 0 writes into the range" },
+        { query: "?text=helloworld&middle=5&container=list&library=libstdc%2B%2B", id: "counts", has: "Here last - first is 10, and libstdc++ 12 made 9 swaps." },
         { query: "?text=helloworld&middle=3&element=class", id: "counts", has: "The class itself counted" },
         { query: "?text=helloworld&middle=0", id: "counts", lacks: "At most" },
         { query: "?text=helloworld&middle=5", id: "proxy", has: "[forward.iterators]" },
@@ -683,6 +713,41 @@ try {
             (has === undefined || text.includes(has)) && (lacks === undefined || !text.includes(lacks)),
             `${query}: #${id} ${has ? `says ${JSON.stringify(has)}` : `does not say ${JSON.stringify(lacks)}`}${problems.length ? `; ${problems.join("; ")}` : ""}`
         );
+        await page.close();
+    }
+
+    // On a phone the figures table's words wrap at spaces only, never inside
+    // a name such as libstdc++ or [alg.rotate]: each word of its cells stands
+    // on one line. And each step of both lists shows its number, the list's
+    // own, inside the item (content-visibility clips a marker outside it).
+    for (const width of [390, 320]) {
+        const { page } = await open("?text=helloworld&middle=4&library=libstdc%2B%2B", { width, height: 844 });
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const seen = await page.evaluate(() => {
+            const broken = [];
+            for (const cell of document.querySelectorAll("#figures th, #figures td")) {
+                const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+                for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+                    let at = 0;
+                    for (const word of text.data.split(" ")) {
+                        const range = document.createRange();
+                        range.setStart(text, at);
+                        range.setEnd(text, at + word.length);
+                        if (word !== "" && range.getClientRects().length > 1) {
+                            broken.push(word);
+                        }
+                        at += word.length + 1;
+                    }
+                }
+            }
+            const numbered = (id) => Array.from(document.querySelectorAll(`#${id} > li`)).every((item) => {
+                const style = getComputedStyle(item);
+                return style.display === "list-item" && style.listStyleType === "decimal" && style.listStylePosition === "inside" && !item.hasAttribute("value");
+            }) && document.querySelectorAll(`#${id} > li`).length > 0 && !document.getElementById(id).hasAttribute("start");
+            return { broken, wide: document.documentElement.scrollWidth, numbered: ["steps", "other-steps"].filter(numbered) };
+        });
+        check(seen.broken.length === 0 && seen.wide <= width, `the figures table at ${width} px wraps at spaces only (broken: ${JSON.stringify(seen.broken)}), the page ${seen.wide} px wide`);
+        check(seen.numbered.length === 2, `at ${width} px each step of both lists shows its number: ${JSON.stringify(seen.numbered)}`);
         await page.close();
     }
 
@@ -1323,7 +1388,7 @@ try {
     }
 
     // The player animates its cells only for those who have not asked for
-    // reduced motion: the step that writes one[0] = one[3] changes cell 0's
+    // reduced motion: the step that writes one[0] = std::move(one[3]) changes cell 0's
     // group, and with it its colour, in place.
     for (const reducedMotion of ["reduce", "no-preference"]) {
         const { page } = await open("?text=helloworld&middle=3");

@@ -39,6 +39,51 @@ const named = new Map();
 let runs = 0;
 const methodsSeen = new Set();
 
+// The rounds of libstdc++'s random-access block swaps, from the recorded
+// swaps: a round swaps pairs a constant distance apart, stepping forwards
+// (from the front: the distance is the first group's length, the count of
+// swaps the second's) or backwards (from the back: the distance is the
+// second group's, the count the first's). Each round's direction must be
+// the one that the sentences give for its groups, in the words that say so.
+const roundWords = {
+    front: "from the front when the first group is the shorter",
+    back: "from the back otherwise, when the second group is the shorter or when the two are equally long",
+};
+function roundsOf(steps) {
+    const rounds = [];
+    for (const step of steps.filter((each) => each.kind === 3)) {
+        const distance = Math.abs(step.source - step.target);
+        const low = Math.min(step.source, step.target);
+        const round = rounds.at(-1);
+        const direction = round && round.count === 1 ? Math.sign(low - round.last) : round?.direction;
+        if (round && distance === round.distance && Math.abs(low - round.last) === 1 && (round.count === 1 || direction === round.direction)) {
+            round.direction = direction;
+            round.last = low;
+            round.count++;
+        } else {
+            rounds.push({ distance, last: low, count: 1, direction: 0 });
+        }
+    }
+    return rounds.map(({ distance, count, direction }) =>
+        direction > 0 ? { from: "front", first: distance, second: count } : { from: "back", first: count, second: distance });
+}
+function roundFaults(run, words) {
+    if (run.method !== "blocks" && run.method !== "blocks_then_shift") {
+        return [];
+    }
+    const faults = [];
+    for (const [index, { from, first, second }] of roundsOf(run.steps).entries()) {
+        const said = first < second ? "front" : "back";
+        if (from !== said) {
+            faults.push(`round ${index + 1}, groups ${first} and ${second}, swapped from the ${from}, where the sentences say from the ${said}`);
+        }
+        if (!words.includes(roundWords[said])) {
+            faults.push(`round ${index + 1}, groups ${first} and ${second}, swapped from the ${from}, and the sentences do not say “${roundWords[said]}”`);
+        }
+    }
+    return faults;
+}
+
 const corpus = (await readFile(corpusPath, "utf8")).split("\n");
 if (corpus.at(-1) === "") {
     corpus.pop();
@@ -66,6 +111,9 @@ for (const line of corpus) {
                 }
                 if (sentences.join(" ") === unknown(method)) {
                     complain(`${where}: the module reports ${method}, and the sentences do not know it`);
+                }
+                for (const fault of roundFaults(run, sentences.join(" "))) {
+                    complain(`${where}: ${fault}`);
                 }
                 const name = methodNames[method]?.(run);
                 if (typeof name !== "string" || name === "") {

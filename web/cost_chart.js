@@ -4,11 +4,14 @@
 // A step is one recorded step of EXPLORER_ABI.md's four kinds, each counted
 // once: a swap, a write from another element, a move into the temporary or
 // a write from it. The record's writes and temporary moves both count the
-// last kind, so the chart draws steps (stepCount), and the table gives the
-// record's swaps, writes and temporary moves beside them as they are.
+// last kind, so the chart draws steps (stepCount) in a panel of their own,
+// below a panel of the swaps that alone are compared with [alg.rotate]'s
+// bound, and the table gives the record's swaps, writes and temporary moves
+// beside the steps as they are.
 // Each library's line differs from the others' by its dash and its marker's
 // shape as well as by its colour, and the legend says which is which in words.
 
+import { libraries as knownLibraries } from "./libraries.js";
 import { plural } from "./words.js";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
@@ -109,7 +112,7 @@ const setText = (node, text) => {
 
 function fillTable(holder, length, what, libraries) {
     const table = holder.querySelector("table");
-    setText(table.caption, `Each library's figures at every middle, for a ${what} of ${plural(length, "element")}; the bound is ${plural(length, "swap")}`);
+    setText(table.caption, `Each library's figures at every middle, for a ${what} of ${plural(length, "element")}; the bound of [alg.rotate] is ${plural(length, "swap")}, and counts swaps alone`);
     const body = table.tBodies[0];
     while (body.rows.length > length + 1) {
         body.lastElementChild.remove();
@@ -139,7 +142,7 @@ function newTable(libraries) {
     const names = html("tr");
     names.append(html("th", { scope: "col", rowspan: 2 }, "middle"));
     for (const { library } of libraries) {
-        names.append(html("th", { scope: "colgroup", colspan: figures.length }, library));
+        names.append(html("th", { scope: "colgroup", colspan: figures.length }, knownLibraries[library]?.named ?? library));
     }
     const kinds = html("tr");
     for (let index = 0; index < libraries.length; index++) {
@@ -152,13 +155,10 @@ function newTable(libraries) {
     return holder;
 }
 
-// box: an element that the chart owns; each call redraws it. length: the
-// text's code points; middle: the current middle, which the chart marks.
-// libraries: [{ library: "libc++", points }], with points[m], for m from 0
-// to length, the run's record at middle m (its writes, temporaryMoves and
-// swaps, as EXPLORER_ABI.md has them, and its stepCount).
-export function drawCost(box, { length, middle, container, element, libraries }) {
-    const most = Math.max(length, ...libraries.flatMap(({ points }) => points.map((point) => point.stepCount)));
+// One panel of the chart: each library's figure at every middle, the
+// current middle, and the bound where one is given.
+function panel(box, { figure, field, bound, length, middle, libraries, name, label }) {
+    const most = Math.max(bound ?? 0, ...libraries.flatMap(({ points }) => points.map((point) => point[field])));
     const xTop = Math.max(1, length);
     const yTicks = ticks(Math.max(1, most));
     const yTop = yTicks.at(-1);
@@ -167,22 +167,12 @@ export function drawCost(box, { length, middle, container, element, libraries })
     const round = (value) => Math.round(value * 10) / 10;
     const percent = (value, whole) => `${round((value / whole) * 100)}%`;
 
-    const what = `${realContainer[container]} of ${elementWords[element]}`;
-    const here = libraries
-        .map(({ library, points }) => `${library}, ${plural(points[middle].stepCount, "step")} (${plural(points[middle].swaps, "swap")})`)
-        .join("; ");
-
     // The picture as a whole is one image to a screen reader, named by what
     // it shows at the current middle; the table below has every figure.
-    const chart = html("div", {
-        class: "cost-chart",
-        role: "img",
-        "aria-label": `Steps of std::rotate at every middle from 0 to ${length}, for a ${what}. At middle ${middle}: ${here}. ` +
-            `The bound of [alg.rotate] is ${plural(length, "swap")}.`,
-    });
+    const chart = html("div", { class: "cost-chart", role: "img", "data-figure": figure, "aria-label": label });
     const plot = svg("svg", { class: "cost-plot", viewBox: `0 0 ${width} ${height}`, "aria-hidden": "true", focusable: "false" });
 
-    // The axes, a grid line at each of the steps' ticks, and the ticks' labels.
+    // The axes, a grid line at each of the ticks, and the ticks' labels.
     const axes = svg("g", { class: "cost-axes" });
     const yLabels = html("div", { class: "cost-y" });
     for (const value of yTicks) {
@@ -203,10 +193,12 @@ export function drawCost(box, { length, middle, container, element, libraries })
     }
     plot.append(axes);
 
-    // The bound, a line of its own across the plot at last - first.
-    const bound = svg("g", { class: "cost-bound", "data-bound": length });
-    bound.append(svg("line", { x1: pad, y1: round(y(length)), x2: width - pad, y2: round(y(length)) }));
-    plot.append(bound);
+    // The bound, a line of its own across the plot at last - first swaps.
+    if (bound !== null) {
+        const line = svg("g", { class: "cost-bound", "data-bound": bound });
+        line.append(svg("line", { x1: pad, y1: round(y(bound)), x2: width - pad, y2: round(y(bound)) }));
+        plot.append(line);
+    }
 
     // The current middle: a line from the axis to the top, and its name
     // under the middles' labels.
@@ -219,14 +211,14 @@ export function drawCost(box, { length, middle, container, element, libraries })
     currentName.className = middle < length / 4 ? "from-start" : middle > (3 * length) / 4 ? "from-end" : "";
     currentLabel.append(currentName);
 
-    // Each library's steps: a line with its marker at every middle (an SVG
+    // Each library's figure: a line with its marker at every middle (an SVG
     // marker of the line's own, one element however long the text), and a
     // larger one at the current middle. The marker stands inside the
     // series' group, so that the series' colours reach it.
     libraries.forEach(({ library, points }, index) => {
         const shape = shapes[index % shapes.length];
         const series = svg("g", { class: `cost-series cost-series-${index}`, "data-library": library });
-        const markerId = `${box.id || "cost"}-marker-${index}`;
+        const markerId = `${box.id || "cost"}-${figure}-marker-${index}`;
         const vertex = svg("marker", {
             id: markerId,
             viewBox: "-4 -4 8 8",
@@ -239,18 +231,48 @@ export function drawCost(box, { length, middle, container, element, libraries })
         dot.setAttribute("class", "cost-marker");
         vertex.append(dot);
         const line = svg("polyline", {
-            points: points.map((point, m) => `${round(x(m))},${round(y(point.stepCount))}`).join(" "),
+            points: points.map((point, m) => `${round(x(m))},${round(y(point[field]))}`).join(" "),
         });
         for (const end of ["marker-start", "marker-mid", "marker-end"]) {
             line.setAttribute(end, `url(#${markerId})`);
         }
-        const here = marker(shape, round(x(middle)), round(y(points[middle].stepCount)), 9);
+        const here = marker(shape, round(x(middle)), round(y(points[middle][field])), 9);
         here.setAttribute("class", "cost-marker cost-current");
         series.append(vertex, line, here);
         plot.append(series);
     });
-    chart.append(html("span", { class: "cost-y-name" }, "steps"), yLabels, plot, xLabels, currentLabel,
+    chart.append(html("span", { class: "cost-y-name" }, name), yLabels, plot, xLabels, currentLabel,
         html("span", { class: "cost-x-name" }, "middle"));
+    return chart;
+}
+
+// box: an element that the chart owns; each call redraws it. length: the
+// text's code points; middle: the current middle, which the chart marks.
+// libraries: [{ library: "libc++", points }], with points[m], for m from 0
+// to length, the run's record at middle m (its writes, temporaryMoves and
+// swaps, as EXPLORER_ABI.md has them, and its stepCount).
+export function drawCost(box, { length, middle, container, element, libraries }) {
+    const what = `${realContainer[container]} of ${elementWords[element]}`;
+    const named = (library) => knownLibraries[library]?.named ?? library;
+    const at = (field, noun) => libraries
+        .map(({ library, points }) => `${named(library)}, ${plural(points[middle][field], noun)}`)
+        .join("; ");
+
+    // Two panels, one above the other: [alg.rotate]'s bound counts swaps, so
+    // it is drawn across the swaps alone, never across the steps, which a
+    // method that moves elements makes more of than the bound allows swaps.
+    const swapsPanel = panel(box, {
+        figure: "swaps", field: "swaps", bound: length, length, middle, libraries,
+        name: "swaps, against the bound of [alg.rotate]",
+        label: `Swaps of std::rotate at every middle from 0 to ${length}, for a ${what}, against the bound of [alg.rotate], ${plural(length, "swap")}. ` +
+            `At middle ${middle}: ${at("swaps", "swap")}.`,
+    });
+    const stepsPanel = panel(box, {
+        figure: "steps", field: "stepCount", bound: null, length, middle, libraries,
+        name: "steps of every kind (no bound: the bound counts swaps alone)",
+        label: `Steps of std::rotate at every middle from 0 to ${length}, for a ${what}; [alg.rotate] bounds swaps alone, so no bound is drawn here. ` +
+            `At middle ${middle}: ${at("stepCount", "step")}.`,
+    });
 
     // The legend, in words, each beside a sample of its line and marker.
     const legend = html("ul", { class: "cost-legend" });
@@ -268,11 +290,11 @@ export function drawCost(box, { length, middle, container, element, libraries })
     };
     libraries.forEach(({ library }, index) => {
         const item = html("li");
-        item.append(sample(`cost-series cost-series-${index}`, shapes[index % shapes.length]), ` ${library}: steps (${shapes[index % shapes.length]} markers)`);
+        item.append(sample(`cost-series cost-series-${index}`, shapes[index % shapes.length]), ` ${named(library)} (${shapes[index % shapes.length]} markers)`);
         legend.append(item);
     });
     const boundItem = html("li");
-    boundItem.append(sample("cost-bound", null), ` the bound of [alg.rotate], “At most last - first swaps”: ${length}`);
+    boundItem.append(sample("cost-bound", null), ` the bound of [alg.rotate], “At most last - first swaps”: ${plural(length, "swap")}, drawn across the swaps alone`);
     const middleItem = html("li");
     middleItem.append(sample("cost-middle cost-middle-sample", null), ` the current middle, ${middle}`);
     legend.append(boundItem, middleItem);
@@ -282,7 +304,9 @@ export function drawCost(box, { length, middle, container, element, libraries })
         { class: "cost-note" },
         "A step is one swap, one write from another element, one move into the temporary or one write from it, each counted once: " +
             "the record counts a write from the temporary both as a write and as a move through the temporary. " +
-            `The bound counts swaps alone. At middle ${middle}: ${here}.`
+            `The bound counts swaps alone, so the first panel holds the swaps against it, and the second the steps of every kind, with no bound. ` +
+            `At middle ${middle}: ${libraries.map(({ library, points }) =>
+                `${named(library)}, ${plural(points[middle].swaps, "swap")} and ${plural(points[middle].stepCount, "step")}`).join("; ")}.`
     );
 
     const table = figuresTable(box, { length, middle, what, libraries });
@@ -292,8 +316,8 @@ export function drawCost(box, { length, middle, container, element, libraries })
         for (const child of Array.from(box.children).filter((child) => child !== table)) {
             child.remove();
         }
-        table.before(note, chart, legend);
+        table.before(note, swapsPanel, stepsPanel, legend);
     } else {
-        box.replaceChildren(note, chart, legend, table);
+        box.replaceChildren(note, swapsPanel, stepsPanel, legend, table);
     }
 }

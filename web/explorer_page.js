@@ -80,7 +80,7 @@ function showChosen(chosen) {
     byId("steps").hidden = run.steps.length === 0;
     byId("steps-heading").hidden = run.steps.length === 0;
     showResults(run);
-    byId("counts").textContent = countSentence(run);
+    byId("counts").textContent = countSentence(run, chosen.library);
     showSummary(byId("summary"), run, chosen.library);
     byId("explorer-results").hidden = false;
     byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));

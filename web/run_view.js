@@ -70,25 +70,28 @@ export function showSteps(list, run, library) {
     );
 }
 
-export function countSentence(run) {
+// The counts stand below both libraries' columns: they name the library
+// whose run they count.
+export function countSentence(run, library) {
+    const named = library.named;
     const fromElements = run.steps.filter((step) => step.kind === 0).length;
     const fromTemporary = run.steps.filter((step) => step.kind === 1).length;
     const intoTemporary = run.steps.filter((step) => step.kind === 2).length;
     const parts = [
-        `${plural(run.writes, "write")} into the range (${fromElements} from another element, ${fromTemporary} from the temporary), ` +
+        `${named} made ${plural(run.writes, "write")} into the range (${fromElements} from another element, ${fromTemporary} from the temporary), ` +
             `${plural(run.temporaryMoves, "move")} through the temporary (${intoTemporary} into it, ${fromTemporary} out of it) ` +
             `and ${plural(run.swaps, "swap")}.`,
     ];
     if (run.swaps > 0) {
         parts.push(
-            `[alg.rotate]: “At most last - first swaps.” Here last - first is ${run.characters.length}, and it made ${plural(run.swaps, "swap")}.`
+            `[alg.rotate]: “At most last - first swaps.” Here last - first is ${run.characters.length}, and ${named} made ${plural(run.swaps, "swap")}.`
         );
     } else if (run.method !== "none") {
-        parts.push("The bound in [alg.rotate], “At most last - first swaps”, counts swaps; this method makes none and moves elements instead.");
+        parts.push(`The bound in [alg.rotate], “At most last - first swaps”, counts swaps; ${named}'s method makes none here and moves elements instead.`);
     }
     if (run.element === "class") {
         parts.push(
-            `The class itself counted ${plural(run.copies, "copy", "copies")} and ${plural(run.moves, "move")} of elements during std::rotate.`
+            `The class itself counted ${plural(run.copies, "copy", "copies")} and ${plural(run.moves, "move")} of elements during ${named}'s std::rotate.`
         );
     }
     return parts.join(" ");
@@ -180,8 +183,20 @@ export function showFigures(table, entries, length) {
         }
         return made;
     };
+    // A library's name wraps at its space alone: Firefox would break
+    // "libc++" before its pluses.
+    const named = (text) => {
+        const made = cell("th", "", "col");
+        text.split(" ").forEach((word, index) => {
+            const kept = document.createElement("span");
+            kept.className = "word";
+            kept.textContent = word;
+            made.append(...(index > 0 ? [" "] : []), kept);
+        });
+        return made;
+    };
     const head = document.createElement("tr");
-    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => cell("th", library.named, "col")), cell("th", "[alg.rotate]", "col"));
+    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => named(library.named)), cell("th", "[alg.rotate]", "col"));
     table.tHead.replaceChildren(head);
     table.tBodies[0].replaceChildren(
         ...figureRows.map(([name, figure, bound]) => {

@@ -33,12 +33,12 @@ function chosen(overload, container) {
 const measured = (m, n) =>
     `It measures the range and the first group (last - first and middle - first): the groups are ${m} and ${n - m} long here.`;
 
-// The random-access overload's round: from the front when the first group is
-// the shorter, from the back when the second is (bits/stl_algo.h, the two
-// branches of its loop).
+// The random-access overload's round: its loop's `if (__k < __n - __k)`
+// swaps from the front, and its else swaps from the back, which it takes
+// also when a later round's two groups are equally long (bits/stl_algo.h).
 const blockRounds =
-    "Each round swaps the shorter group, one `std::iter_swap` at a time, with the elements beside it, as many swaps as the longer group has elements: " +
-    "from the front when the first group is the shorter, from the back when the second is. " +
+    "Each round swaps the shorter group (either, when the two are equally long), one `std::iter_swap` at a time, with the elements beside it, as many swaps as the longer group has elements: " +
+    "from the front when the first group is the shorter, and from the back otherwise, when the second group is the shorter or when the two are equally long, as a later round's can be. " +
     "That puts the longer group's elements in their final places and leaves the shorter group's elements in the places that are left, still to be rotated among themselves: " +
     "the next round rotates them, with the remainder of the longer length divided by the shorter as one of its groups, as in Euclid's algorithm, " +
     "and the rounds end when that remainder is 0.";

@@ -90,16 +90,17 @@ function characterLiteral(character) {
     return element;
 }
 
-// One step as the program would write it, e.g. one[2] = tmp ('d'); a swap
-// names the two values it exchanged, read from the state it left.
+// One step as the program would write it, a move as the move it is (the
+// recording's kinds, EXPLORER_ABI.md), e.g. one[2] = std::move(tmp) ('d');
+// a swap names the two values it exchanged, read from the state it left.
 export function stepParts(step) {
     switch (step.kind) {
         case 0:
-            return [code(`one[${step.target}] = one[${step.source}]`), " (", characterLiteral(step.value), ")"];
+            return [code(`one[${step.target}] = std::move(one[${step.source}])`), " (", characterLiteral(step.value), ")"];
         case 1:
-            return [code(`one[${step.target}] = tmp`), " (", characterLiteral(step.value), ")"];
+            return [code(`one[${step.target}] = std::move(tmp)`), " (", characterLiteral(step.value), ")"];
         case 2:
-            return [code(`tmp = one[${step.source}]`), " (", characterLiteral(step.value), ")"];
+            return [code(`tmp = std::move(one[${step.source}])`), " (", characterLiteral(step.value), ")"];
         case 3:
             return [
                 code(`swap(one[${step.target}], one[${step.source}])`),
