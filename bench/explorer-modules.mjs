@@ -25,13 +25,13 @@
 // <build folder> defaults to build/wasm32-wasi, which cmake --workflow
 // --preset wasm32-wasi builds. Like page-load.mjs, it exits non-zero only
 // when something could not be measured, never on a figure.
-import { access, readdir, readFile } from "node:fs/promises";
+import { access, readFile } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { loadExplorer } from "../web/explorer_module.js";
-import { median, quantile } from "./stats.mjs";
+import { filesOf, median, quantile } from "./stats.mjs";
 
 // Node.js calls its WASI experimental, once, on standard error: not a
 // figure, and not something to act on.
@@ -131,14 +131,6 @@ const moduleSizes = await Promise.all(files.map((file) => gzipped(join(build, "w
 console.log("\ngzipped, bytes");
 files.forEach((file, index) => console.log(`  ${file.padEnd(32)} ${moduleSizes[index].toLocaleString("en").padStart(8)}`));
 
-async function filesOf(folder, prefix = "") {
-    const found = [];
-    for (const entry of await readdir(folder, { withFileTypes: true })) {
-        const path = join(folder, entry.name);
-        found.push(...(entry.isDirectory() ? await filesOf(path, `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]));
-    }
-    return found;
-}
 const site = join(build, "site");
 const siteFiles = (await filesOf(site)).filter((file) => !/(^|\/)LICENSE[^/]*$/i.test(file));
 const missing = files.filter((file) => !siteFiles.includes(file));

@@ -37,13 +37,13 @@
 // the system (Debian: apt-get install chromium). The figures are for reading:
 // it exits non-zero only when something could not be measured, never on a
 // figure, so CI runs it as a smoke run with few rounds.
-import { access, readdir, readFile, stat } from "node:fs/promises";
+import { access, readFile, stat } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { serveSite, types } from "../tests/site_server.mjs";
-import { median, quantile } from "./stats.mjs";
+import { filesOf, median, quantile } from "./stats.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
@@ -345,15 +345,6 @@ for (const page of sites.keys()) {
     console.log(row(labels[page], times.loopback[page]["explorer run, to below the first view drawn"]));
 }
 
-// Every file of a folder, by its path inside it.
-async function filesOf(folder, prefix = "") {
-    const files = [];
-    for (const entry of await readdir(folder, { withFileTypes: true })) {
-        const path = join(folder, entry.name);
-        files.push(...(entry.isDirectory() ? await filesOf(path, `${prefix}${entry.name}/`) : [`${prefix}${entry.name}`]));
-    }
-    return files;
-}
 const goals = [];
 const ratio = (network, page) => median(times[network][page]["exit status"]) / median(times[network].static.load);
 goals.push(["exit status / static page's load, loopback", 3, (page) => ratio("loopback", page), (v) => `${v.toFixed(2)}x`, "≤ 3x"]);
