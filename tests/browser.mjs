@@ -1307,25 +1307,32 @@ try {
         { library: "libc++", query: "?text=abcdef&middle=2&container=forward_list&element=class" },
         { library: "libstdc++", query: "?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B" },
         { library: "libstdc++", query: "?text=helloworld&middle=3&library=libstdc%2B%2B" },
+        { library: "libstdc++", query: "?text=abcdefgh&middle=3&library=libstdc%2B%2B", viewport: { width: 390, height: 844 }, steps: 8 },
     ];
-    for (const { library, query } of sourceRuns) {
+    // At a phone's width the pane folds each function to its head and the
+    // lines around the step's marks: 5,635 px tall at step 7 of the run
+    // above before it folded.
+    const phonePaneBound = 3000;
+    for (const { library, query, viewport, steps = 6 } of sourceRuns) {
         const source = JSON.parse(await readFile(join(site, { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" }[library]), "utf8"));
         const quotedAt = (frame) => {
             const [, path, line] = /^(.*):(\d+)$/.exec(frame);
             return source.files[path]?.functions.some((fn) => fn.first <= Number(line) && Number(line) <= fn.last);
         };
-        const { page, problems } = await open(query);
+        const { page, problems } = await open(query, viewport);
         await page.waitForSelector("#source-panes > div:not([hidden]) .source-function", { timeout: 20000 });
         const total = Number(await page.getAttribute("#step", "max"));
         const wrong = [];
-        for (let step = 1; step <= Math.min(total, 6); step++) {
+        for (let step = 1; step <= Math.min(total, steps); step++) {
             await page.click("#next-step");
             const seen = await page.evaluate(() => ({
                 frames: document.querySelector("#steps li[aria-current]")?.dataset.source ?? null,
                 marked: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-line[aria-current]")].map((row) => ({
                     frame: `${row.closest("figure").dataset.path}:${row.dataset.line}`,
                     label: row.querySelector(".source-mark:not([hidden])")?.textContent ?? "",
+                    folded: row.getClientRects().length === 0,
                 })),
+                height: document.querySelector("#source-panes > div:not([hidden])").getBoundingClientRect().height,
             }));
             const expected = (seen.frames ?? "").split(" ").filter((frame) => frame && quotedAt(frame));
             const marked = seen.marked.map(({ frame }) => frame);
@@ -1333,12 +1340,28 @@ try {
                 !seen.frames ||
                 marked.join(" ") !== expected.join(" ") ||
                 !marked.some((frame) => frame.startsWith(`${source.header}:`)) ||
-                seen.marked.some(({ frame, label }) => !label.includes(`line ${frame.split(":").at(-1)}: this step`))
+                seen.marked.some(({ frame, label }) => !label.includes(`line ${frame.split(":").at(-1)}: this step`)) ||
+                seen.marked.some(({ folded }) => folded) ||
+                (viewport?.width === 390 && seen.height >= phonePaneBound)
             ) {
-                wrong.push(`step ${step}: data-source ${JSON.stringify(seen.frames)}, marked ${JSON.stringify(seen.marked)}`);
+                wrong.push(`step ${step}: data-source ${JSON.stringify(seen.frames)}, marked ${JSON.stringify(seen.marked)}, the pane ${Math.round(seen.height)} px tall`);
             }
         }
-        check(total > 0 && wrong.length === 0, `${library}, ${query}: after each Next the source pane marks the lines that the step's data-source names${wrong.length ? `: ${wrong.join("; ")}` : ""}`);
+        check(
+            total > 0 && wrong.length === 0,
+            `${library}, ${query}${viewport ? ` at ${viewport.width} px` : ""}: after each Next the source pane marks the lines that the step's data-source names, none of them folded away${viewport?.width === 390 ? `, the pane under ${phonePaneBound} px tall` : ""}${wrong.length ? `: ${wrong.join("; ")}` : ""}`
+        );
+        // Each function's toggle unfolds every line that it quotes.
+        const unfolded = await page.evaluate(() =>
+            [...document.querySelectorAll("#source-panes > div:not([hidden]) figure")].map((figure) => {
+                figure.querySelector(".source-toggle").click();
+                const rows = [...figure.querySelectorAll(".source-line")];
+                return { path: figure.dataset.path, lines: rows.map((row) => Number(row.dataset.line)), shown: rows.filter((row) => row.getClientRects().length > 0).length, expanded: figure.querySelector(".source-toggle").getAttribute("aria-expanded") };
+            })
+        );
+        const cut = unfolded.filter(({ path, lines, shown, expanded }) => expanded !== "true" || shown !== lines.length ||
+            source.files[path]?.functions.find((fn) => fn.first === lines[0])?.lines.length !== lines.length);
+        check(unfolded.length > 0 && cut.length === 0, `${library}, ${query}: each function's toggle shows every line it quotes${cut.length ? `: not ${JSON.stringify(cut.map(({ lines, shown }) => `${lines[0]}: ${shown} of ${lines.length}`))}` : ""}`);
         const shown = await page.evaluate(() => ({
             heading: document.querySelector("#source-panes > div:not([hidden]) h4")?.textContent ?? "",
             links: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-terms a")].map((link) => link.getAttribute("href")),

@@ -44,17 +44,26 @@ export function sourcePane(box, source) {
     box.classList.add("source-pane");
 
     // Each function's figure and each file's notice, made the first time
-    // they are shown and kept: show() runs at every step of Play.
+    // they are shown and kept: show() runs at every step of Play. A function
+    // shows its head line and the lines around the step's marks, and its
+    // toggle unfolds the whole of it, so that the marks stand near the player
+    // and no quoted line is out of reach.
     const figures = new Map();
     function figureOf(path, quoted) {
         const key = `${path}:${quoted.first}`;
         if (!figures.has(key)) {
             const figure = element("figure", "source-function");
             figure.dataset.path = path;
+            const code = element("code");
+            const pre = element("pre", "source-code");
+            pre.id = `${id}-${key.replace(/[^a-z0-9]/gi, "-")}`;
+            const toggle = element("button", "source-toggle", `Show the whole function, ${quoted.lines.length} lines`);
+            toggle.type = "button";
+            toggle.setAttribute("aria-expanded", "false");
+            toggle.setAttribute("aria-controls", pre.id);
             const caption = element("figcaption");
             caption.append(element("code", "", path), `, lines ${quoted.first} to ${quoted.last}: `,
-                element("code", "", quoted.name));
-            const code = element("code");
+                element("code", "", quoted.name), " ", toggle);
             const rows = new Map();
             quoted.lines.forEach((text, index) => {
                 const number = quoted.first + index;
@@ -67,13 +76,50 @@ export function sourcePane(box, source) {
                 row.append(element("span", "source-number", String(number)), line);
                 rows.set(number, { row, mark });
             });
-            code.append(...[...rows.values()].map(({ row }) => row));
-            const pre = element("pre", "source-code");
+            // The head: the line that names the function, as a learner finds it.
+            const named = quoted.lines.findIndex((text) => text.includes(`${quoted.name.split("::").at(-1)}(`));
+            const made = { figure, rows, path, code, toggle, head: quoted.first + Math.max(named, 0), open: false, around: [], laid: null };
+            toggle.addEventListener("click", () => {
+                made.open = !made.open;
+                lay(made);
+            });
             pre.append(code);
             figure.append(caption, pre);
-            figures.set(key, { figure, rows, path });
+            figures.set(key, made);
+            lay(made);
         }
         return figures.get(key);
+    }
+    // How many lines on each side of a marked line stay unfolded.
+    const context = 1;
+    function lay(one) {
+        const laid = one.open ? "open" : one.around.join(" ");
+        if (laid === one.laid) {
+            return;
+        }
+        one.laid = laid;
+        one.toggle.setAttribute("aria-expanded", String(one.open));
+        const kept = (number) => one.open || number === one.head ||
+            one.around.some((line) => Math.abs(line - number) <= context);
+        const children = [];
+        let folded = 0;
+        const fold = () => {
+            if (folded > 0) {
+                children.push(element("span", "source-fold", `\u2026 ${folded} ${folded === 1 ? "line" : "lines"} \u2026`));
+            }
+            folded = 0;
+        };
+        for (const [number, { row }] of one.rows) {
+            row.hidden = !kept(number);
+            if (row.hidden) {
+                folded += 1;
+            } else {
+                fold();
+            }
+            children.push(row);
+        }
+        fold();
+        one.code.replaceChildren(...children);
     }
     const noticeBoxes = new Map();
     function noticeOf(path) {
@@ -125,6 +171,10 @@ export function sourcePane(box, source) {
             mark.hidden = false;
             return { row, mark };
         });
+        for (const shownFigure of shown) {
+            shownFigure.around = found.filter((place) => place.figure === shownFigure).map((place) => place.line);
+            lay(shownFigure);
+        }
     }
 
     show(null, null);
