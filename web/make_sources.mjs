@@ -25,8 +25,8 @@ import { mkdir, readFile, realpath, stat, writeFile } from "node:fs/promises";
 import { codeSection } from "./explorer_module.js";
 
 const [modulePath, linesPath, outputDir, outputName, library, algorithmHeader, spdx, symbolizer,
-    dpkgQuery, includeDir, ...licenceSpecs] = process.argv.slice(2);
-if (licenceSpecs.length === 0) {
+    dpkgQuery, includeDir, ...licenceArgs] = process.argv.slice(2);
+if (licenceArgs.length === 0) {
     console.error("usage: node make_sources.mjs <module.wasm> <lines.json> <output dir> <output name> " +
         "<library> <algorithm header> <SPDX> <llvm-symbolizer> <dpkg-query> <include dir> <licence>...");
     process.exit(2);
@@ -309,8 +309,8 @@ const [name, architecture, version] = run(dpkgQuery, ["-W", "-f=${Package}\\t${A
 // The licence texts, into the site beside the quoted lines.
 await mkdir(outputDir, { recursive: true });
 const licences = [];
-for (const spec of licenceSpecs) {
-    const [title, source, siteName] = spec.split("|");
+for (const argument of licenceArgs) {
+    const [title, source, siteName] = argument.split("|");
     const [file, firstLine, lastLine] = source.split("#");
     const path = file === "copyright" ? `/usr/share/doc/${name}/copyright` : file;
     let text = await readFile(path, "utf8").catch(() => null);
