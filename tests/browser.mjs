@@ -1177,6 +1177,19 @@ try {
         const line = await page.textContent("#step-line");
         const said = await page.textContent("#announcer");
         check(line.startsWith("Step 3 of 9:") && said.startsWith("The player kept its place"), `4 of 11 steps, then list: ${JSON.stringify(line)}, ${JSON.stringify(said)}`);
+        // The new run's lines come a frame later: then the pane marks the
+        // kept step's, without another Next.
+        await drawnBelow(page, "steps");
+        const kept = await page.evaluate(() => ({
+            frames: document.querySelector("#steps li[aria-current]")?.dataset.source?.split(" ") ?? [],
+            marked: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-line[aria-current]")].map(
+                (row) => `${row.closest("figure").dataset.path}:${row.dataset.line}`
+            ),
+        }));
+        check(
+            kept.marked.length > 0 && kept.marked.every((frame) => kept.frames.includes(frame)),
+            `the kept step's lines marked in the pane once they come: marked ${JSON.stringify(kept.marked)}, data-source ${JSON.stringify(kept.frames)}`
+        );
         await page.close();
     }
 
@@ -1321,6 +1334,7 @@ try {
         };
         const { page, problems } = await open(query, viewport);
         await page.waitForSelector("#source-panes > div:not([hidden]) .source-function", { timeout: 20000 });
+        await drawnBelow(page, "steps");
         const total = Number(await page.getAttribute("#step", "max"));
         const wrong = [];
         for (let step = 1; step <= Math.min(total, steps); step++) {

@@ -12,7 +12,7 @@ import { alertUser, explorerInert, fetchWasm } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
 import { loadLibrary, record } from "./recording.js";
-import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSteps, showSummary } from "./run_view.js";
+import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
 import { sourceFiles, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
@@ -46,12 +46,28 @@ function setMiddleField(middle, last) {
 }
 
 // A run of one library for the inputs, with what the player needs.
-function recordRun(explorer, { characters, middle, container, element }) {
+function recordRun(explorer, { characters, middle, container, element }, options) {
     const codePoints = characters.map((character) => character.codePointAt(0));
-    const run = record(explorer, codePoints, middle, container, element);
+    const run = record(explorer, codePoints, middle, container, element, options);
     Object.assign(run, { characters, middle, container, element });
     run.origins = originsOf(run.steps, characters.length);
     return run;
+}
+
+// The same run again, with the stack of each step taken, gives each of its
+// steps the library's frames that made it, on the run that the player holds
+// and on the list that shows it.
+function addLines(run, explorer) {
+    const codePoints = run.characters.map((character) => character.codePointAt(0));
+    const lined = record(explorer, codePoints, run.middle, run.container, run.element);
+    if (lined.steps.length !== run.steps.length) {
+        throw new Error(`the same run took ${lined.steps.length} steps with their lines and ${run.steps.length} without`);
+    }
+    run.steps.forEach((step, index) => {
+        step.frames = lined.steps[index].frames;
+    });
+    run.linesUnavailable = lined.linesUnavailable;
+    showSources(byId("steps"), run);
 }
 
 // Where a library's steps come without their lines, the page says why
@@ -100,14 +116,14 @@ function showOther([chosen, other]) {
     linesNote([chosen, other]);
 }
 
-// The other library's run and what stands below the first view (its
-// steps, the figures of both, the cost chart and its table) are recorded
-// and drawn after the frame that shows the player, so that a keystroke
-// costs one frame; keystrokes that come faster than frames draw only the
-// last text's. Until then, each box they fill says it is updating
-// (aria-busy), so that none shows an earlier text's figures as the current
-// ones.
-const belowBoxes = ["explorer-error", "other-summary", "other-method", "other-steps", "figures", "cost"];
+// The lines of the chosen library's steps, the other library's run and
+// what stands below the first view (its steps, the figures of both, the
+// cost chart and its table) are recorded and drawn after the frame that
+// shows the player, so that a keystroke costs one frame; keystrokes that
+// come faster than frames draw only the last text's. Until then, each box
+// they fill says it is updating (aria-busy), so that none shows an earlier
+// text's figures as the current ones.
+const belowBoxes = ["steps", "source-panes", "explorer-error", "other-summary", "other-method", "other-steps", "figures", "cost"];
 function drawnLater(onError) {
     let work = null;
     return (next) => {
@@ -238,11 +254,17 @@ export async function startExplorer() {
         }
         const said = showMessages(messages);
         const shown = inputs;
-        const entry = (name) => ({ name, library: libraries[name], run: recordRun(explorers[name], shown) });
-        const chosen = entry(shown.library);
+        const entry = (name, options) => ({ name, library: libraries[name], run: recordRun(explorers[name], shown, options) });
+        // A stack taken at every step is most of a recording's time, so the
+        // keystroke's run takes none: its steps' lines follow a frame later,
+        // and until then the source pane marks no line.
+        const chosen = entry(shown.library, { lines: false });
+        chosen.run.linesUnavailable = null;
         showChosen(chosen);
         player.load(chosen.run);
         later(() => {
+            addLines(chosen.run, explorers[shown.library]);
+            showSource(shown.library, chosen.run.steps[player.position - 1]?.frames ?? null, chosen.run.linesUnavailable);
             showOther([chosen, entry(Object.keys(libraries).find((name) => name !== shown.library))]);
             // The chart's runs are made again only for another text, container or element.
             const key = JSON.stringify([shown.characters, shown.container, shown.element]);

@@ -58,9 +58,6 @@ export function showSteps(list, run, library) {
         ...run.steps.map((step) => {
             const item = document.createElement("li");
             item.dataset.state = step.state.join("");
-            if (step.frames) {
-                item.dataset.source = step.frames.join(" ");
-            }
             const what = document.createElement("span");
             what.className = "step";
             what.append(...stepParts(step));
@@ -68,6 +65,18 @@ export function showSteps(list, run, library) {
             return item;
         })
     );
+    showSources(list, run);
+}
+
+// Each step's frames on its item of the list, once the run has them.
+export function showSources(list, run) {
+    run.steps.forEach((step, index) => {
+        if (step.frames) {
+            list.children[index].dataset.source = step.frames.join(" ");
+        } else {
+            delete list.children[index].dataset.source;
+        }
+    });
 }
 
 // The counts stand below both libraries' columns: they name the library
