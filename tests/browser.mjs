@@ -827,6 +827,21 @@ try {
         { query: "?text=&middle=0", field: "text", message: "empty", after: "" },
         { query: `?text=${"x".repeat(70)}y&middle=1`, field: "text", message: "first 64", after: "x".repeat(64) },
     ];
+    // An address that named inputs is rewritten, once the page has drawn,
+    // with them as the page shows them, corrected where it had to be; a
+    // bare address stays bare.
+    for (const { query, address } of [
+        { query: "?text=helloworld&middle=99&speed=7", address: "?text=helloworld&middle=10&container=vector&element=char&library=libc%2B%2B&speed=1" },
+        { query: "?text=abcdefg&middle=3&container=deque&library=msvc", address: "?text=abcdefg&middle=3&container=vector&element=char&library=libc%2B%2B&speed=1" },
+        { query: "", address: "" },
+    ]) {
+        const { page } = await open(query);
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(page, "cost");
+        const shown = new URL(page.url()).search;
+        check(shown === address, `${query || "a bare address"} reads ${JSON.stringify(shown)} once drawn, not ${JSON.stringify(address)}`);
+        await page.close();
+    }
     const besideField = { text: "#text", middle: "#middle", choice: "#container", library: "#library", speed: "#speed" };
     for (const { query, field, message, after, holds } of refusals) {
         const { page, problems } = await open(query);
@@ -1044,11 +1059,36 @@ try {
         await page.close();
     }
 
+    // 64 letters on a phone, as the page opens: the cells that the first
+    // view holds below the fields are not covered by the player's controls,
+    // which stay on screen only once the learner steps (checked below).
+    {
+        const { page } = await open(`?${new URLSearchParams({ text: "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-", middle: "16" })}`, { width: 390, height: 844 });
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        const view = await page.evaluate(() => {
+            const inView = Array.from(document.querySelectorAll("#stage .cell .character")).filter((box) => box.getBoundingClientRect().top < innerHeight);
+            const covered = inView.filter((box) => {
+                const { left, right, top, bottom } = box.getBoundingClientRect();
+                const seen = document.elementFromPoint((left + right) / 2, (Math.max(top, 0) + Math.min(bottom, innerHeight)) / 2);
+                return !(box === seen || box.contains(seen));
+            });
+            return { inView: inView.length, covered: covered.map((box) => box.closest(".cell").querySelector(".index").textContent) };
+        });
+        check(view.inView >= 10 && view.covered.length === 0, `64 letters at 390x844 as the page opens: ${view.inView} cells in view, covered: ${JSON.stringify(view.covered)}`);
+        await page.close();
+    }
+
     // 64 letters on a phone: with the player in view, the cells that Next
     // changes and the controls are on screen together, uncovered, and Next
-    // stays where it is under the learner's finger.
+    // stays where it is under the learner's finger. So is the temporary
+    // where a step moves into it or out of it, at 390 px: at 320 x 640 it
+    // and a cell of the range's first row do not both fit above Firefox's
+    // controls, whose five buttons take two rows there.
     const letters64 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
-    for (const viewport of [{ width: 390, height: 844 }, { width: 320, height: 640 }]) {
+    for (const viewport of [{ width: 390, height: 844 }, { width: 390, height: 640 }, { width: 320, height: 640 }]) {
+        const marked = viewport.width >= 390
+            ? "#stage .target .character, #stage .source .character, #temporary .target .character, #temporary .source .character"
+            : "#stage .target .character, #stage .source .character";
         const { page } = await open(`?${new URLSearchParams({ text: letters64, middle: "16" })}`, viewport);
         await page.waitForSelector("#explorer-results:not([hidden])");
         await page.$eval("#player", (player) => player.scrollIntoView());
@@ -1057,16 +1097,16 @@ try {
         // All but the last of its 80 steps, after which Next is off.
         for (let presses = 1; presses < 80; presses++) {
             await page.click("#next-step");
-            const { top, missing } = await page.evaluate(() => ({
+            const { top, missing } = await page.evaluate((cells) => ({
                 top: Math.round(document.getElementById("next-step").getBoundingClientRect().top),
-                missing: [...document.querySelectorAll("#stage .target .character, #stage .source .character"), document.getElementById("next-step")]
+                missing: [...document.querySelectorAll(cells), document.getElementById("next-step")]
                     .filter((element) => {
                         const box = element.getBoundingClientRect();
                         const seen = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
                         return box.top < 0 || box.bottom > innerHeight || !(element === seen || element.contains(seen));
                     })
-                    .map((element) => element.id || element.closest(".cell").querySelector(".index").textContent),
-            }));
+                    .map((element) => element.id || (element.closest("#temporary") ? "tmp" : element.closest(".cell").querySelector(".index").textContent)),
+            }), marked);
             if (place !== null && top !== place) {
                 hidden.push(`after ${presses}: Next moved from ${place} to ${top} px`);
             }
@@ -1162,6 +1202,12 @@ try {
         check(spoken === "index 0: w, from [middle, last), swapped", `cell 0 reads ${JSON.stringify(spoken)} (${JSON.stringify(cell)})`);
         const shapes = await page.$$eval("#stage .group-a .character, #stage .group-b .character", (boxes) => new Set(boxes.map((box) => getComputedStyle(box).borderRadius)).size);
         check(shapes === 2, `the groups' cells have ${shapes} shapes`);
+        // Another text is another run: the last one's step is no longer
+        // there to be read.
+        await page.focus("#text");
+        await page.keyboard.type("x");
+        const left = await page.textContent("#announcer");
+        check(left === "", `after a keystroke the live region holds ${JSON.stringify(left)}`);
         await page.close();
     }
 
@@ -1365,17 +1411,24 @@ try {
             total > 0 && wrong.length === 0,
             `${library}, ${query}${viewport ? ` at ${viewport.width} px` : ""}: after each Next the source pane marks the lines that the step's data-source names, none of them folded away${viewport?.width === 390 ? `, the pane under ${phonePaneBound} px tall` : ""}${wrong.length ? `: ${wrong.join("; ")}` : ""}`
         );
-        // Each function's toggle unfolds every line that it quotes.
+        // Each function's toggle unfolds every line that it quotes, and then
+        // offers to fold it again.
         const unfolded = await page.evaluate(() =>
             [...document.querySelectorAll("#source-panes > div:not([hidden]) figure")].map((figure) => {
-                figure.querySelector(".source-toggle").click();
+                const toggle = figure.querySelector(".source-toggle");
+                const before = toggle.textContent;
+                toggle.click();
                 const rows = [...figure.querySelectorAll(".source-line")];
-                return { path: figure.dataset.path, lines: rows.map((row) => Number(row.dataset.line)), shown: rows.filter((row) => row.getClientRects().length > 0).length, expanded: figure.querySelector(".source-toggle").getAttribute("aria-expanded") };
+                return {
+                    path: figure.dataset.path, lines: rows.map((row) => Number(row.dataset.line)), shown: rows.filter((row) => row.getClientRects().length > 0).length,
+                    expanded: toggle.getAttribute("aria-expanded"), before, after: toggle.textContent,
+                };
             })
         );
-        const cut = unfolded.filter(({ path, lines, shown, expanded }) => expanded !== "true" || shown !== lines.length ||
-            source.files[path]?.functions.find((fn) => fn.first === lines[0])?.lines.length !== lines.length);
-        check(unfolded.length > 0 && cut.length === 0, `${library}, ${query}: each function's toggle shows every line it quotes${cut.length ? `: not ${JSON.stringify(cut.map(({ lines, shown }) => `${lines[0]}: ${shown} of ${lines.length}`))}` : ""}`);
+        const cut = unfolded.filter(({ path, lines, shown, expanded, before, after }) => expanded !== "true" || shown !== lines.length ||
+            source.files[path]?.functions.find((fn) => fn.first === lines[0])?.lines.length !== lines.length ||
+            before !== `Show the whole function, ${lines.length} lines` || after !== "Fold it to the marked lines");
+        check(unfolded.length > 0 && cut.length === 0, `${library}, ${query}: each function's toggle shows every line it quotes, and says so${cut.length ? `: not ${JSON.stringify(cut.map(({ lines, shown, before, after }) => `${lines[0]}: ${shown} of ${lines.length}, ${JSON.stringify(before)} then ${JSON.stringify(after)}`))}` : ""}`);
         const shown = await page.evaluate(() => ({
             heading: document.querySelector("#source-panes > div:not([hidden]) h4")?.textContent ?? "",
             links: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-terms a")].map((link) => link.getAttribute("href")),

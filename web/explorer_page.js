@@ -274,9 +274,8 @@ export async function startExplorer() {
             drawCost(byId("cost"), { length: last, middle: shown.middle, container: shown.container, element: shown.element, libraries: cost.libraries });
             then();
         });
-        if (said.length > 0) {
-            announce(said.join(" "));
-        }
+        // The last run's step, if the region still holds it, is gone.
+        announce(said.join(" "));
     }
 
     // The address follows the inputs, so that a link shows what is on screen.
@@ -291,7 +290,9 @@ export async function startExplorer() {
         byId("element").value = read.element;
         byId("library").value = read.library;
         byId("speed").value = speed;
-        show(read, messages);
+        // An address that named inputs names them as the page shows them,
+        // corrected where it had to be; a bare address stays bare.
+        show(read, messages, query.size === 0 ? undefined : () => remember());
     }
 
     // After the learner changes a field: the slider keeps its place where it

@@ -132,12 +132,16 @@ export function createPlayer({ onStep = () => {} } = {}) {
     function go(to, say = true) {
         position = Math.max(0, Math.min(to, run.steps.length));
         draw();
-        // The cell a step wrote, on screen: on a phone the range of a long
-        // text is taller than the screen.
-        const marked = byId("stage").querySelectorAll(".target, .source");
+        // The cells a step wrote or read, on screen: on a phone the range of
+        // a long text is taller than the screen, and the temporary, below
+        // it, is all that a move into the temporary changes.
+        const marked = byId("player").querySelectorAll("#stage .target, #stage .source, #temporary .target, #temporary .source");
+        // From the first use of the player on, a long text's controls stay
+        // on screen.
+        byId("player").classList.add("stepping");
         if (marked.length > 0) {
             const bar = document.querySelector("#player.compact .player-bar");
-            byId("stage").style.setProperty("--covered", bar ? `${bar.offsetHeight}px` : "0px");
+            byId("player").style.setProperty("--covered", bar ? `${bar.offsetHeight}px` : "0px");
             marked[marked.length - 1].scrollIntoView({ block: "nearest" });
             marked[0].scrollIntoView({ block: "nearest" });
         }
@@ -196,6 +200,7 @@ export function createPlayer({ onStep = () => {} } = {}) {
             byId("step").max = String(run.steps.length);
             byId("step").value = "0";
             byId("player").classList.toggle("compact", compact);
+            byId("player").classList.remove("stepping");
             byId("stage").classList.toggle("compact", compact);
             byId("temporary").classList.toggle("compact", compact);
             byId("temporary-box").hidden = !run.steps.some((s) => s.kind === 2);

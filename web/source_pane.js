@@ -57,7 +57,7 @@ export function sourcePane(box, source) {
             const code = element("code");
             const pre = element("pre", "source-code");
             pre.id = `${id}-${key.replace(/[^a-z0-9]/gi, "-")}`;
-            const toggle = element("button", "source-toggle", `Show the whole function, ${quoted.lines.length} lines`);
+            const toggle = element("button", "source-toggle");
             toggle.type = "button";
             toggle.setAttribute("aria-expanded", "false");
             toggle.setAttribute("aria-controls", pre.id);
@@ -78,7 +78,10 @@ export function sourcePane(box, source) {
             });
             // The head: the line that names the function, as a learner finds it.
             const named = quoted.lines.findIndex((text) => text.includes(`${quoted.name.split("::").at(-1)}(`));
-            const made = { figure, rows, path, code, toggle, head: quoted.first + Math.max(named, 0), open: false, around: [], laid: null };
+            const made = {
+                figure, rows, path, code, toggle, head: quoted.first + Math.max(named, 0), open: false, around: [], laid: null,
+                length: quoted.lines.length,
+            };
             toggle.addEventListener("click", () => {
                 made.open = !made.open;
                 lay(made);
@@ -98,6 +101,8 @@ export function sourcePane(box, source) {
             return;
         }
         one.laid = laid;
+        // The button says what it will do, and aria-expanded what it did.
+        one.toggle.textContent = one.open ? "Fold it to the marked lines" : `Show the whole function, ${one.length} lines`;
         one.toggle.setAttribute("aria-expanded", String(one.open));
         const kept = (number) => one.open || number === one.head ||
             one.around.some((line) => Math.abs(line - number) <= context);
