@@ -242,6 +242,8 @@ try {
             source !== null && source.split(" ").some((frame) => frame.startsWith(algorithmHeaders[shown.library])) ? [] : [`${shown.id} step ${index + 1}: ${JSON.stringify(source)}`]
         );
     const words = { none: "takes no step", left: "__rotate_left", right: "__rotate_right", swap_ranges: "std::swap_ranges", cycles: "gcd(", forward: "__rotate_forward" };
+    // 64 code points, the most the explorer takes, each a letter of its own.
+    const letters64 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
     const helloMiddles = Array.from({ length: 11 }, (_, middle) => ({ text: "helloworld", middle }));
     const texts = [
         ...helloMiddles,
@@ -252,9 +254,9 @@ try {
         { text: "ab", middle: 1 },
         { text: "a", middle: 0 },
         { text: "", middle: 0 },
-        { text: "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-", middle: 20 },
-        { text: "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-", middle: 32 },
-        { text: "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-", middle: 63 },
+        { text: letters64, middle: 20 },
+        { text: letters64, middle: 32 },
+        { text: letters64, middle: 63 },
     ];
     {
         const { page, problems } = await open("?text=a");
@@ -922,16 +924,15 @@ try {
         // At the limit, a typed character is left out where it was typed:
         // the last character stays and the caret does not move.
         await tabTo("text");
-        const full = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
         await page.keyboard.press("Control+A");
-        await page.keyboard.type(full);
+        await page.keyboard.type(letters64);
         await page.keyboard.press("Home");
         for (let presses = 0; presses < 10; presses++) {
             await page.keyboard.press("ArrowRight");
         }
         await page.keyboard.type("Z");
         const caret = await page.$eval("#text", (input) => [input.value, input.selectionStart, input.selectionEnd]);
-        check(caret[0] === full && caret[1] === 10 && caret[2] === 10, `typing at 64 code points keeps the text and the caret: ${JSON.stringify(caret)}`);
+        check(caret[0] === letters64 && caret[1] === 10 && caret[2] === 10, `typing at 64 code points keeps the text and the caret: ${JSON.stringify(caret)}`);
         check((await page.textContent("#text-message")).includes("up to 64 code points"), "and says why, under the text");
         check(problems.length === 0, `the keyboard path: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
         await page.close();
@@ -1063,7 +1064,7 @@ try {
     // view holds below the fields are not covered by the player's controls,
     // which stay on screen only once the learner steps (checked below).
     {
-        const { page } = await open(`?${new URLSearchParams({ text: "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-", middle: "16" })}`, { width: 390, height: 844 });
+        const { page } = await open(`?${new URLSearchParams({ text: letters64, middle: "16" })}`, { width: 390, height: 844 });
         await page.waitForSelector("#explorer-results:not([hidden])");
         const view = await page.evaluate(() => {
             const inView = Array.from(document.querySelectorAll("#stage .cell .character")).filter((box) => box.getBoundingClientRect().top < innerHeight);
@@ -1084,7 +1085,6 @@ try {
     // where a step moves into it or out of it, at 390 px: at 320 x 640 it
     // and a cell of the range's first row do not both fit above Firefox's
     // controls, whose five buttons take two rows there.
-    const letters64 = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
     for (const viewport of [{ width: 390, height: 844 }, { width: 390, height: 640 }, { width: 320, height: 640 }]) {
         const marked = viewport.width >= 390
             ? "#stage .target .character, #stage .source .character, #temporary .target .character, #temporary .source .character"

@@ -45,10 +45,11 @@ function setMiddleField(middle, last) {
     byId("middle-value").textContent = String(middle);
 }
 
+const codePointsOf = (characters) => characters.map((character) => character.codePointAt(0));
+
 // A run of one library for the inputs, with what the player needs.
 function recordRun(explorer, { characters, middle, container, element }, options) {
-    const codePoints = characters.map((character) => character.codePointAt(0));
-    const run = record(explorer, codePoints, middle, container, element, options);
+    const run = record(explorer, codePointsOf(characters), middle, container, element, options);
     Object.assign(run, { characters, middle, container, element });
     run.origins = originsOf(run.steps, characters.length);
     return run;
@@ -58,8 +59,7 @@ function recordRun(explorer, { characters, middle, container, element }, options
 // steps the library's frames that made it, on the run that the player holds
 // and on the list that shows it.
 function addLines(run, explorer) {
-    const codePoints = run.characters.map((character) => character.codePointAt(0));
-    const lined = record(explorer, codePoints, run.middle, run.container, run.element);
+    const lined = record(explorer, codePointsOf(run.characters), run.middle, run.container, run.element);
     if (lined.steps.length !== run.steps.length) {
         throw new Error(`the same run took ${lined.steps.length} steps with their lines and ${run.steps.length} without`);
     }
@@ -211,7 +211,7 @@ function sourcePanes() {
 // For the chart: each library's record at every middle of the text, for
 // the container and element; the runs take no stacks.
 function costPoints(explorers, { characters, container, element }) {
-    const codePoints = characters.map((character) => character.codePointAt(0));
+    const codePoints = codePointsOf(characters);
     const [containerNumber, elementNumber] = [containers.indexOf(container), elements.indexOf(element)];
     return Object.keys(libraries).map((name) => ({
         library: name,
@@ -264,7 +264,7 @@ export async function startExplorer() {
         player.load(chosen.run);
         later(() => {
             addLines(chosen.run, explorers[shown.library]);
-            showSource(shown.library, chosen.run.steps[player.position - 1]?.frames ?? null, chosen.run.linesUnavailable);
+            player.linesCame();
             showOther([chosen, entry(Object.keys(libraries).find((name) => name !== shown.library))]);
             // The chart's runs are made again only for another text, container or element.
             const key = JSON.stringify([shown.characters, shown.container, shown.element]);

@@ -122,8 +122,12 @@ export function createPlayer({ onStep = () => {} } = {}) {
         }
     }
 
+    function stepHere() {
+        return position > 0 ? run.steps[position - 1] : null;
+    }
+
     function draw() {
-        const step = position > 0 ? run.steps[position - 1] : null;
+        const step = stepHere();
         drawCells(step);
         drawControls(step);
         onStep(step, run);
@@ -190,6 +194,11 @@ export function createPlayer({ onStep = () => {} } = {}) {
         where,
         go,
         play,
+        // The run's steps have their lines now, after it was loaded: onStep
+        // again for the place the player stands.
+        linesCame() {
+            onStep(stepHere(), run);
+        },
         pause,
         // A new run, from before its first step.
         load(next) {
