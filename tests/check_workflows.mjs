@@ -19,7 +19,12 @@
 //   branches, or a same-repository pull request runs it twice;
 // - a job that publishes a release (gh release create) runs, or needs a job
 //   that runs, `git merge-base --is-ancestor`, so that only a tag on the
-//   default branch is published;
+//   default branch is published, and needs a job that runs the whole CI
+//   (calls ci.yml, or runs bash .ci/run), so that only a tested commit is;
+// - a job that uploads the page (actions/upload-pages-artifact) installs the
+//   browsers (bash .ci/install with its browser part) and runs the browser
+//   test (the wasm32-wasi-browser workflow): without the browsers that test
+//   lists its cases as not run, and passes;
 // - `apt-get install` names only git and ca-certificates, which
 //   actions/checkout needs before the checkout: every other Debian package
 //   comes from .ci/install, the one list;
@@ -270,18 +275,36 @@ for (const [file, { root: workflow, lines }] of parsed) {
             faults.push(`${at(file, events.get("push") ?? find(workflow, "on"))}: runs on every push and on pull_request, so a same-repository pull request runs it twice; limit push to named branches`);
         }
     }
-    // A job's own run: text, and the jobs that it needs, for the release's gate.
-    const jobRuns = new Map(pairs(find(workflow, "jobs")).map(([id, job]) => [id, items(find(job, "steps")).map((step) => text(find(step, "run"))).join("\n")]));
-    const jobNeeds = new Map(pairs(find(workflow, "jobs")).map(([id, job]) => {
+    // A job's own run: text, what it and its steps use, and the jobs that it
+    // needs, for what must come before a release or the page is published.
+    const jobs = pairs(find(workflow, "jobs"));
+    const jobRuns = new Map(jobs.map(([id, job]) => [id, items(find(job, "steps")).map((step) => text(find(step, "run"))).join("\n")]));
+    const jobUses = new Map(jobs.map(([id, job]) => [id, [find(job, "uses"), ...items(find(job, "steps")).map((step) => find(step, "uses"))].filter(Boolean).map(String)]));
+    const jobNeeds = new Map(jobs.map(([id, job]) => {
         const needs = find(job, "needs");
         return [id, needs === undefined ? [] : isSequence(needs) ? items(needs).map(String) : [String(needs)]];
     }));
-    const gated = (id, seen = new Set()) =>
-        !seen.has(id) && (seen.add(id), /\bgit\s+merge-base\s+--is-ancestor\b/.test(jobRuns.get(id) ?? "") || (jobNeeds.get(id) ?? []).some((need) => gated(need, seen)));
+    // Whether the job, or a job that it needs however indirectly, passes the test.
+    const reaches = (id, test, seen = new Set()) =>
+        !seen.has(id) && (seen.add(id), test(id) || (jobNeeds.get(id) ?? []).some((need) => reaches(need, test, seen)));
+    const gate = (id) => /\bgit\s+merge-base\s+--is-ancestor\b/.test(jobRuns.get(id) ?? "");
+    const wholeCi = (id) => /\bbash\s+\.ci\/run\b/.test(jobRuns.get(id) ?? "") || (jobUses.get(id) ?? []).some((used) => /^\.\/\.github\/workflows\/ci\.ya?ml$/.test(used));
 
-    for (const [id, job] of pairs(find(workflow, "jobs"))) {
-        if (/\bgh\s+release\s+create\b/.test(jobRuns.get(id)) && !gated(id)) {
-            faults.push(`${at(file, job)}: job ${id} publishes a release without a check, in it or in a job that it needs, that the tag's commit is on the default branch (git merge-base --is-ancestor)`);
+    for (const [id, job] of jobs) {
+        if (/\bgh\s+release\s+create\b/.test(jobRuns.get(id))) {
+            if (!reaches(id, gate)) {
+                faults.push(`${at(file, job)}: job ${id} publishes a release without a check, in it or in a job that it needs, that the tag's commit is on the default branch (git merge-base --is-ancestor)`);
+            }
+            if (!reaches(id, wholeCi)) {
+                faults.push(`${at(file, job)}: job ${id} publishes a release without needing a job that runs the whole CI (uses: ./.github/workflows/ci.yml, or bash .ci/run), so an untested commit could be released`);
+            }
+        }
+        if (jobUses.get(id).some((used) => used.startsWith("actions/upload-pages-artifact@"))) {
+            const runs = jobRuns.get(id);
+            const installsBrowsers = [...runs.matchAll(/\bbash\s+\.ci\/install\b([^\n;&|]*)/g)].some((install) => install[1].split(/\s+/).includes("browser"));
+            if (!installsBrowsers || !/\bcmake\s+--workflow\s+--preset[\s=]+wasm32-wasi-browser\b/.test(runs)) {
+                faults.push(`${at(file, job)}: job ${id} uploads the page without ${installsBrowsers ? "running" : "installing the browsers for"} its browser test (bash .ci/install page browser, then cmake --workflow --preset wasm32-wasi-browser): the test would list its cases as not run and pass`);
+            }
         }
         const own = permissions(file, find(job, "permissions"));
         const granted = own ?? defaults;

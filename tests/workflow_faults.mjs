@@ -30,7 +30,13 @@ jobs:
 ${checkout}
       - run: bash .ci/install base
 ${steps}${jobs}`;
-const publish = (gate) => `
+const publish = ({ gate = true, ci = true } = {}) => `${ci ? `
+  ci:
+    runs-on: ubuntu-latest
+    timeout-minutes: 90
+    steps:
+${checkout}
+      - run: bash .ci/run` : ""}
   gate:
     runs-on: ubuntu-latest
     timeout-minutes: 5
@@ -39,7 +45,7 @@ ${checkout}
           fetch-depth: 0
       - run: ${gate ? 'git merge-base --is-ancestor "$GITHUB_SHA" origin/main' : "git log -1"}
   publish:
-    needs: gate
+    needs: [gate${ci ? ", ci" : ""}]
     runs-on: ubuntu-latest
     timeout-minutes: 5
     permissions:
@@ -52,11 +58,18 @@ const script = (text) => `      - uses: actions/github-script@f28e40c7f34bde8b30
           script: ${text}
 `;
 const prTarget = "  pull_request_target:";
+const pages = (install, test = "cmake --workflow --preset wasm32-wasi-browser") => `      - run: ${install}
+      - run: ${test}
+      - uses: actions/upload-pages-artifact@fc324d3547104276b827a68afc52ff2a11cc49c9 # v5.0.0
+        with:
+          path: build/wasm32-wasi/site
+`;
 
 // Workflows that keep every rule: the checker must pass them.
 const clean = [
     ["the base workflow", workflow({})],
-    ["a release gated on the default branch", workflow({ on: '  push:\n    tags: ["v*"]', jobs: publish(true) })],
+    ["a release gated on the default branch and on the CI", workflow({ on: '  push:\n    tags: ["v*"]', jobs: publish() })],
+    ["a page tested in the browsers before it is uploaded", workflow({ steps: pages("bash .ci/install page browser") })],
     ["github-script reading an event's text through env:", workflow({ steps: `      - uses: actions/github-script@f28e40c7f34bde8b3046d885e986cb6290c5673b # v7.1.0
         env:
           MESSAGE: \${{ github.event.head_commit.message }}
@@ -78,7 +91,10 @@ const faults = [
     ["run: expanding an issue's title", workflow({ steps: '      - run: echo "${{ github.event.issue.title }}"\n' }), /run: expands \$\{\{ github\.event\.issue\.title \}\}/],
     ["push on every branch and pull_request", workflow({ on: '  push:\n    branches: ["**"]\n  pull_request:' }), /a same-repository pull request runs it twice/],
     ["push with no branches and pull_request", workflow({ on: "  push:\n  pull_request:" }), /a same-repository pull request runs it twice/],
-    ["a release with no default-branch gate", workflow({ on: '  push:\n    tags: ["v*"]', jobs: publish(false) }), /job publish publishes a release without a check/],
+    ["a release with no default-branch gate", workflow({ on: '  push:\n    tags: ["v*"]', jobs: publish({ gate: false }) }), /job publish publishes a release without a check/],
+    ["a release that does not need the CI", workflow({ on: '  push:\n    tags: ["v*"]', jobs: publish({ ci: false }) }), /job publish publishes a release without needing a job that runs the whole CI/],
+    ["a page uploaded with no browsers installed", workflow({ steps: pages("bash .ci/install page") }), /job build uploads the page without installing the browsers/],
+    ["a page uploaded without its browser test", workflow({ steps: pages("bash .ci/install page browser", "cmake --workflow --preset wasm32-wasi") }), /job build uploads the page without running its browser test/],
     ["apt-get install of a package of the workflow's own", workflow({ steps: "      - run: apt-get install -y --no-install-recommends git binaryen\n" }), /apt-get install binaryen: a workflow installs Debian packages with bash \.ci\/install/],
     ["an action pinned to a tag", workflow({ steps: "      - uses: actions/setup-node@v4\n" }), /not pinned to a commit SHA/],
 ];
