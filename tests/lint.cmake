@@ -104,3 +104,16 @@ add_test(NAME workflow_checker_catches_faults COMMAND "${ROTATE_DEMO_NODE}"
     "${CMAKE_CURRENT_SOURCE_DIR}/workflow_faults.mjs" "${ROTATE_DEMO_NODE_MODULES}"
     "${CMAKE_CURRENT_SOURCE_DIR}/check_workflows.mjs" "${PROJECT_SOURCE_DIR}/.github/dependabot.yml"
     "${CMAKE_CURRENT_BINARY_DIR}/workflow_faults")
+
+# .ci/install tells an installed package from a missing one, as it does on
+# Debian, the one system it installs for.
+find_program(ROTATE_DEMO_BASH bash)
+find_program(ROTATE_DEMO_DPKG_QUERY dpkg-query)
+mark_as_advanced(ROTATE_DEMO_BASH ROTATE_DEMO_DPKG_QUERY)
+if(ROTATE_DEMO_BASH AND ROTATE_DEMO_DPKG_QUERY)
+    add_test(NAME ci_install_finds_missing COMMAND "${CMAKE_COMMAND}"
+        "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/install" "-DBASH=${ROTATE_DEMO_BASH}"
+        "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/ci_install" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_ci_install.cmake")
+else()
+    rotate_demo_disabled(ci_install_finds_missing "bash and dpkg-query (Debian's dpkg), which .ci/install runs")
+endif()
