@@ -150,7 +150,8 @@ const { server, origin } = await serveSite(site, async (path) => testFiles[path]
 
 const failures = [];
 function check(condition, what) {
-    console.log(`${condition ? "ok  " : "FAIL"} ${what}`);
+    // Named by engine: the two tests' lines come interleaved as they go.
+    console.log(`${condition ? "ok  " : "FAIL"} ${engine}: ${what}`);
     if (!condition) {
         failures.push(what);
     }
@@ -1655,5 +1656,6 @@ try {
     server.close();
 }
 
-console.log(failures.length === 0 ? "The page passed every check." : `${failures.length} checks failed.`);
+// The failures again, last, where a reader of both tests' lines looks.
+console.log(failures.length === 0 ? `The page passed every check in ${engine}.` : `${failures.length} checks failed in ${engine}:\n  ${failures.join("\n  ")}`);
 process.exit(failures.length === 0 ? 0 : 1);
