@@ -85,6 +85,10 @@ if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
         HIDE gmake make smake
         CONFIGURE -S "${PROJECT_SOURCE_DIR}" -G "Unix Makefiles" "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
         SAYS "The generator Unix Makefiles needs make" INSTALLS make)
+    rotate_demo_missing_case(configure_without_ninja STOPS
+        HIDE ninja-build ninja samu
+        CONFIGURE -S "${PROJECT_SOURCE_DIR}" -G Ninja "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+        SAYS "The generator Ninja needs ninja-build" INSTALLS ninja-build)
     # Lint without a preset writes the database that its clangd check reads,
     # unless told not to, and then lists that check as not run.
     rotate_demo_missing_case(lint_without_preset
