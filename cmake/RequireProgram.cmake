@@ -13,6 +13,26 @@ function(rotate_demo_missing packages what)
     set_property(GLOBAL APPEND PROPERTY ROTATE_DEMO_MISSING_NEEDS "${what}")
 endfunction()
 
+# rotate_demo_wanted(<Debian packages> <what needs them>): what a test needs
+# that is listed as not run without it. Alone it stops nothing; a configure
+# that stops for something else names it in the same apt-get line, so that
+# the one install leaves no test behind.
+function(rotate_demo_wanted packages what)
+    string(REPLACE " " ";" packages "${packages}")
+    set_property(GLOBAL APPEND PROPERTY ROTATE_DEMO_WANTED_PACKAGES ${packages})
+    set_property(GLOBAL APPEND PROPERTY ROTATE_DEMO_WANTED_NEEDS "${what}")
+endfunction()
+
+# rotate_demo_want_program(<variable> <name> <Debian package> <what needs it>):
+# find_program() for a test's tool, and rotate_demo_wanted() where it is missing.
+function(rotate_demo_want_program variable name package what)
+    find_program(${variable} NAMES ${name})
+    mark_as_advanced(${variable})
+    if(NOT ${variable})
+        rotate_demo_wanted("${package}" "${what} needs ${name}")
+    endif()
+endfunction()
+
 # rotate_demo_require_program(<variable> <name> <Debian package> <what for>)
 #
 # find_program(), and where the tool is missing, a note for the message
@@ -32,15 +52,25 @@ function(rotate_demo_stop_if_missing)
     if(NOT packages)
         return()
     endif()
+    get_property(wanted GLOBAL PROPERTY ROTATE_DEMO_WANTED_PACKAGES)
+    get_property(wanted_needs GLOBAL PROPERTY ROTATE_DEMO_WANTED_NEEDS)
+    list(APPEND packages ${wanted})
     list(REMOVE_DUPLICATES packages)
     list(REMOVE_DUPLICATES needs)
     list(JOIN packages " " packages)
     list(JOIN needs "\n  - " needs)
+    set(tests "")
+    if(wanted_needs)
+        list(REMOVE_DUPLICATES wanted_needs)
+        list(JOIN wanted_needs "\n  - " wanted_needs)
+        set(tests "Without these, tests would be listed as not run:\n  - ${wanted_needs}\n")
+    endif()
     set(i386 "")
     if(packages MATCHES ":i386")
         set(i386 "dpkg --add-architecture i386 && apt-get update && ")
     endif()
     message(FATAL_ERROR "Programs that this configure needs were not found:\n  - ${needs}\n"
+        "${tests}"
         "Install them (Debian 12, as root), then configure again:\n"
         "  ${i386}apt-get install --no-install-recommends ${packages}")
 endfunction()
@@ -78,6 +108,23 @@ function(rotate_demo_require_native_libcxx)
         rotate_demo_missing("libc++-19-dev libc++abi-19-dev"
             "The libc++ explorer module's native counterpart needs libc++ 19's headers for this host, in ${ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE}")
     endif()
+endfunction()
+
+# rotate_demo_want_explorer_tidy(): ROTATE_DEMO_CLANG_TIDY_19, the
+# clang-tidy of the explorer's tests (tests/CMakeLists.txt), which parses
+# libc++ 19 as the WebAssembly build does.
+function(rotate_demo_want_explorer_tidy)
+    rotate_demo_want_program(ROTATE_DEMO_CLANG_TIDY_19 clang-tidy-19 clang-tidy-19
+        "explorer_tidy and explorer_dump_tidy")
+endfunction()
+
+# rotate_demo_want_native_compiler(<compiler> <Debian package> <what needs it>):
+# ROTATE_DEMO_NATIVE_<COMPILER>, a compiler for this host that a test builds
+# an explorer module's native counterpart with (tests/CMakeLists.txt).
+function(rotate_demo_want_native_compiler compiler package what)
+    string(MAKE_C_IDENTIFIER "ROTATE_DEMO_NATIVE_${compiler}" variable)
+    string(TOUPPER "${variable}" variable)
+    rotate_demo_want_program(${variable} "${compiler}" "${package}" "${what}")
 endfunction()
 
 # rotate_demo_require_lint_programs(): the tools of ROTATE_DEMO_LINT, all
@@ -130,31 +177,71 @@ function(rotate_demo_check_target)
     # The compiler is looked for here, before project(): a toolchain file
     # that stops inside project() makes CMake add a false "unable to find a
     # build program corresponding to Unix Makefiles", since it looks for
-    # make only after the toolchain file.
+    # make only after the toolchain file. Without a compiler or a build
+    # program, project() would stop with CMake's own words, which name no
+    # package; Make and Ninja are looked for under CMake's names for them.
+    set(build_program "")
+    if(CMAKE_MAKE_PROGRAM OR NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
+        # named, or a host whose packages are not Debian's
+    elseif(CMAKE_GENERATOR MATCHES "Makefiles")
+        set(build_program gmake make smake)
+        set(build_package make)
+    elseif(CMAKE_GENERATOR MATCHES "^Ninja")
+        set(build_program ninja-build ninja samu)
+        set(build_package ninja-build)
+    endif()
+    if(build_program)
+        find_program(found_build_program NAMES ${build_program} NO_CACHE)
+        if(NOT found_build_program)
+            rotate_demo_missing("${build_package}"
+                "The generator ${CMAKE_GENERATOR} needs ${build_package}")
+        endif()
+    endif()
+    set(compiler_needs "its C++ compiler")
     if(ROTATE_DEMO_TARGET_TRIPLE)
         include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/targets.cmake)
         rotate_demo_target_tools("${ROTATE_DEMO_TARGET_TRIPLE}")
         set(names ${compiler_names})
         set(package "${compiler_package}")
         set(what "The build for ${ROTATE_DEMO_TARGET_TRIPLE}")
-    elseif(CMAKE_TOOLCHAIN_FILE OR NOT CMAKE_CXX_COMPILER OR IS_ABSOLUTE "${CMAKE_CXX_COMPILER}")
-        return() # another toolchain file, CMake's default compiler, or a path
+    elseif(CMAKE_TOOLCHAIN_FILE OR IS_ABSOLUTE "${CMAKE_CXX_COMPILER}")
+        set(names "") # another toolchain file, or a path
+    elseif(NOT CMAKE_CXX_COMPILER)
+        # CMake's own choice, from CXX or else the first of its names that it
+        # finds (CMakeDetermineCXXCompiler.cmake). A CXX that names nothing
+        # is said by CMake itself, with the variable's name.
+        set(names "")
+        if("$ENV{CXX}" STREQUAL "" AND CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux"
+                AND CMAKE_GENERATOR MATCHES "Makefiles|Ninja")
+            set(names c++ CC g++ aCC cl bcc xlC icpx icx clang++)
+            set(compiler_needs "a C++ compiler, which CMake looks for as c++, g++ or clang++ among others")
+            set(target_system "${CMAKE_HOST_SYSTEM_NAME}")
+            set(package g++)
+            set(what "The build")
+        endif()
     else()
         set(target_system "${CMAKE_HOST_SYSTEM_NAME}")
         set(names "${CMAKE_CXX_COMPILER}")
         string(REGEX REPLACE "^clang\\+\\+" "clang" package "${names}")
         set(what "The build")
     endif()
-    find_program(found NAMES ${names} NO_CACHE)
-    if(found)
+    if(names)
+        find_program(found_compiler NAMES ${names} NO_CACHE)
+        if(NOT found_compiler)
+            if(compiler_needs STREQUAL "its C++ compiler")
+                list(JOIN names ", " names)
+                string(APPEND compiler_needs ", ${names}")
+            endif()
+            rotate_demo_missing("${package}" "${what} needs ${compiler_needs} (or choose another preset: cmake --list-presets)")
+        endif()
+    endif()
+    get_property(missing GLOBAL PROPERTY ROTATE_DEMO_MISSING_PACKAGES)
+    if(NOT missing)
         return()
     endif()
-    list(JOIN names ", " names)
-    string(CONCAT what "${what} needs its C++ compiler, ${names} "
-        "(or choose another preset: cmake --list-presets)")
-    rotate_demo_missing("${package}" "${what}")
-    # Nothing else can be configured without it: what the rest of configure
-    # would ask for is looked for now, so that the message names all of it.
+    # Nothing else can be configured without them: what the rest of
+    # configure would ask for is looked for now, so that the message names
+    # all of it.
     if(target_system STREQUAL "WASI")
         rotate_demo_require_node("The WebAssembly build, to optimise its modules with npm's binaryen,")
         if(NOT DEFINED ROTATE_DEMO_PAGE OR ROTATE_DEMO_PAGE)
@@ -162,6 +249,9 @@ function(rotate_demo_check_target)
             rotate_demo_require_line_tools()
             if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
                 rotate_demo_require_native_libcxx()
+                rotate_demo_want_explorer_tidy()
+                rotate_demo_want_native_compiler(g++-12 g++-12
+                    "explorer_libstdcxx_equals_native and explorer_libstdcxx_lines_equal_native")
             endif()
         endif()
     endif()

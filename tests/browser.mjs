@@ -150,7 +150,8 @@ const { server, origin } = await serveSite(site, async (path) => testFiles[path]
 
 const failures = [];
 function check(condition, what) {
-    console.log(`${condition ? "ok  " : "FAIL"} ${what}`);
+    // Named by engine: the two tests' lines come interleaved as they go.
+    console.log(`${condition ? "ok  " : "FAIL"} ${engine}: ${what}`);
     if (!condition) {
         failures.push(what);
     }
@@ -816,15 +817,17 @@ try {
         { query: "?text=abc&middle=9", field: "middle", message: "9 is outside, so it is 3", after: "abc" },
         { query: "?text=abc&middle=-1", field: "middle", message: "-1 is outside, so it is 0", after: "abc" },
         { query: "?text=abc&middle=99999999999999999999", field: "middle", message: "is outside, so it is 3", after: "abc" },
-        { query: "?text=abc&middle=two", field: "middle", message: "whole number", after: "abc" },
+        { query: "?text=abc&middle=two", field: "middle", message: "middle must be a whole number from 0 to 3, and “two” is not; it is 3 here.", after: "abc" },
         { query: "?text=abc&middle=1.5", field: "middle", message: "whole number", after: "abc" },
         { query: "?text=abc", message: "", after: "abc" },
         { query: "?text=abcdefg&middle=03", message: "", after: "defgabc" },
         { query: "?text=abcdefg&middle=%2B3", message: "", after: "defgabc" },
         { query: "?text=abcdefg&middle=3.0", message: "", after: "defgabc" },
-        { query: "?text=abc&container=deque", field: "choice", message: "container must be vector, list or forward_list", after: "abc" },
-        { query: "?text=abc&library=msvc", field: "library", message: "library must be libc++ or libstdc++; it is libc++ here.", after: "abc" },
-        { query: "?text=abc&speed=fast", field: "speed", message: "speed, in steps a second, must be 0.5, 1, 2, 5 or 10; it is 1 here.", after: "abc" },
+        // Each refused choice names the value that was given, as the middle's does.
+        { query: "?text=abc&container=deque", field: "choice", message: "container must be vector, list or forward_list, and “deque” is not; it is vector here.", after: "abc" },
+        { query: "?text=abc&element=float", field: "choice", message: "element must be char or class, and “float” is not; it is char here.", after: "abc" },
+        { query: "?text=abc&library=msvc", field: "library", message: "library must be libc++ or libstdc++, and “msvc” is not; it is libc++ here.", after: "abc" },
+        { query: "?text=abc&speed=fast", field: "speed", message: "speed, in steps a second, must be 0.5, 1, 2, 5 or 10, and “fast” is not; it is 1 here.", after: "abc" },
         { query: "?text=ab%0Acd&middle=2", field: "text", message: "1 line break", after: "cdab", holds: "abcd" },
         { query: "?text=&middle=0", field: "text", message: "empty", after: "" },
         { query: `?text=${"x".repeat(70)}y&middle=1`, field: "text", message: "first 64", after: "x".repeat(64) },
@@ -1653,5 +1656,6 @@ try {
     server.close();
 }
 
-console.log(failures.length === 0 ? "The page passed every check." : `${failures.length} checks failed.`);
+// The failures again, last, where a reader of both tests' lines looks.
+console.log(failures.length === 0 ? `The page passed every check in ${engine}.` : `${failures.length} checks failed in ${engine}:\n  ${failures.join("\n  ")}`);
 process.exit(failures.length === 0 ? 0 : 1);

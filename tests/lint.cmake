@@ -51,16 +51,6 @@ add_test(NAME subproject COMMAND "${CMAKE_COMMAND}"
 # namespace of its own, which takes a Linux host and the right to mount there
 # (root, outside an unprivileged container).
 if(ROTATE_DEMO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
-    find_program(ROTATE_DEMO_UNSHARE unshare)
-    mark_as_advanced(ROTATE_DEMO_UNSHARE)
-    set(can_unshare FALSE)
-    if(ROTATE_DEMO_UNSHARE AND ROTATE_DEMO_SH)
-        execute_process(COMMAND "${ROTATE_DEMO_UNSHARE}" -m true
-            RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-        if(status EQUAL 0)
-            set(can_unshare TRUE)
-        endif()
-    endif()
     separate_arguments(cxx_flags NATIVE_COMMAND "${CMAKE_CXX_FLAGS}")
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" ${cxx_flags} -print-file-name=libc.a
         OUTPUT_VARIABLE static_libc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -77,16 +67,59 @@ if(ROTATE_DEMO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSS
     endif()
 endif()
 
+# A newcomer's first configures, on a machine without the program named
+# (hidden in a mount namespace of the check's own): each stops and names
+# the Debian package to install, or does what its option promises. CMake's
+# own names for a C++ compiler, and for Make, are hidden all at once.
+if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    set(this_build -S "${PROJECT_SOURCE_DIR}" -G "${CMAKE_GENERATOR}" "-DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
+    rotate_demo_missing_case(configure_without_compiler STOPS
+        HIDE c++ CC g++ aCC cl bcc xlC icpx icx clang++
+        CONFIGURE ${this_build}
+        SAYS "The build needs a C++ compiler" INSTALLS g++)
+    rotate_demo_missing_case(configure_without_preset_compiler STOPS
+        HIDE clang++-19
+        CONFIGURE ${this_build} -DCMAKE_CXX_COMPILER=clang++-19
+        SAYS "needs its C++ compiler, clang++-19" INSTALLS clang-19)
+    rotate_demo_missing_case(configure_without_make STOPS
+        HIDE gmake make smake
+        CONFIGURE -S "${PROJECT_SOURCE_DIR}" -G "Unix Makefiles" "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+        SAYS "The generator Unix Makefiles needs make" INSTALLS make)
+    rotate_demo_missing_case(configure_without_ninja STOPS
+        HIDE ninja-build ninja samu
+        CONFIGURE -S "${PROJECT_SOURCE_DIR}" -G Ninja "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}"
+        SAYS "The generator Ninja needs ninja-build" INSTALLS ninja-build)
+    # Lint without a preset writes the database that its clangd check reads,
+    # unless told not to, and then lists that check as not run.
+    rotate_demo_missing_case(lint_without_preset
+        CONFIGURE ${this_build} -DROTATE_DEMO_LINT=ON
+        WRITES compile_commands.json REGISTERED clangd_finds_compile_commands)
+    rotate_demo_missing_case(lint_without_compile_commands
+        CONFIGURE ${this_build} -DROTATE_DEMO_LINT=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=OFF
+        SAYS "Test clangd_finds_compile_commands cannot run here: it needs the compilation database"
+        DISABLED clangd_finds_compile_commands)
+endif()
+
 # The README's picture renders.
 add_test(NAME picture_renders COMMAND "${ROTATE_DEMO_RSVG_CONVERT}"
     --output "${CMAKE_CURRENT_BINARY_DIR}/rotate.png" "${PROJECT_SOURCE_DIR}/docs/rotate.svg")
 
 # clangd reads every compiled file with this build's compile commands, and
-# finds the dev preset's database where .clangd says.
-add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
-    "-DCLANGD=${ROTATE_DEMO_CLANGD}" "-DGIT=${ROTATE_DEMO_GIT}" "-DROOT=${PROJECT_SOURCE_DIR}"
-    "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/clangd"
-    -P "${CMAKE_CURRENT_SOURCE_DIR}/check_clangd.cmake")
+# finds the dev preset's database where .clangd says. Only Make and Ninja
+# write the database.
+if(NOT CMAKE_GENERATOR MATCHES "Makefiles|Ninja")
+    rotate_demo_disabled(clangd_finds_compile_commands "a compilation database, which "
+        "${CMAKE_GENERATOR} does not write (configure with Ninja or Make)")
+elseif(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
+    rotate_demo_disabled(clangd_finds_compile_commands "the compilation database, which "
+        "CMAKE_EXPORT_COMPILE_COMMANDS is ${CMAKE_EXPORT_COMPILE_COMMANDS} here (configure with "
+        "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON, or leave it unset)")
+else()
+    add_test(NAME clangd_finds_compile_commands COMMAND "${CMAKE_COMMAND}"
+        "-DCLANGD=${ROTATE_DEMO_CLANGD}" "-DGIT=${ROTATE_DEMO_GIT}" "-DROOT=${PROJECT_SOURCE_DIR}"
+        "-DBUILD=${PROJECT_BINARY_DIR}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/clangd"
+        -P "${CMAKE_CURRENT_SOURCE_DIR}/check_clangd.cmake")
+endif()
 
 # Every preset that a developer can choose is in building.md's table.
 add_test(NAME preset_table COMMAND "${CMAKE_COMMAND}"

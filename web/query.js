@@ -40,11 +40,13 @@ function parseMiddle(raw, last, messages) {
     return value;
 }
 
+// Names what was given, as the middle's message does, so that a mistyped
+// link shows its own mistake.
 function parseChoice(raw, choices, fallback, name, said) {
     if (raw === null || choices.includes(raw)) {
         return raw ?? fallback;
     }
-    said.push(`${name} must be ${choices.slice(0, -1).join(", ")} or ${choices.at(-1)}; it is ${fallback} here.`);
+    said.push(`${name} must be ${choices.slice(0, -1).join(", ")} or ${choices.at(-1)}, and “${raw}” is not; it is ${fallback} here.`);
     return fallback;
 }
 
