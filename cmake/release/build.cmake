@@ -36,10 +36,31 @@ function(kind_of triple)
     return(PROPAGATE format program_name extension c_library cxx_library target_flags)
 endfunction()
 
+# remove_wine_prefix(<prefix> <wine>): removes the Wine prefix that the
+# tests of a Windows target set up in its build folder (cmake/cross-toolchain.cmake),
+# about 1.3 GB, once they have passed: nothing reads it afterwards, and a
+# later ctest in that folder sets up a new one. A target whose tests fail
+# keeps its prefix, to run them again as they failed.
+function(remove_wine_prefix prefix wine)
+    if(NOT IS_DIRECTORY "${prefix}")
+        return()
+    endif()
+    # Wine's server goes on writing the prefix for a moment after its last
+    # program has ended; the wineserver beside the wine that ran the tests
+    # waits for it.
+    get_filename_component(wine_dir "${wine}" DIRECTORY)
+    if(EXISTS "${wine_dir}/wineserver")
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env "WINEPREFIX=${prefix}"
+            "${wine_dir}/wineserver" --wait)
+    endif()
+    file(REMOVE_RECURSE "${prefix}")
+endfunction()
+
 # release_build_target(<target> <triple>): the target's archives in
 # staging_dir, from build/release-<target>/ and work_dir. Sets version, the
 # project's, and adds the archives' lines to sums and their stanza to
-# stanzas, and their packages to build_packages and check_packages.
+# stanzas, their packages to build_packages and check_packages, and the
+# programs that it ran to release_programs.
 function(release_build_target target triple)
     set(build_dir "${source_dir}/build/release-${target}")
     set(log "${work_dir}/${target}.log")
@@ -74,8 +95,8 @@ function(release_build_target target triple)
     # choice is not in the cache.
     file(GLOB compiler_file "${build_dir}/CMakeFiles/*/CMakeCXXCompiler.cmake")
     include("${compiler_file}")
-    set(cached CMAKE_PROJECT_VERSION CMAKE_OBJCOPY CMAKE_OBJDUMP ROTATE_DEMO_EMULATOR
-        ROTATE_DEMO_WASM_OPT ROTATE_DEMO_NODE)
+    set(cached CMAKE_PROJECT_VERSION CMAKE_OBJCOPY CMAKE_OBJDUMP CMAKE_STRIP ROTATE_DEMO_EMULATOR
+        ROTATE_DEMO_WASM_OPT ROTATE_DEMO_NODE ROTATE_DEMO_NPM)
     foreach(name IN LISTS cached)
         unset(cache_${name})
     endforeach()
@@ -101,6 +122,18 @@ function(release_build_target target triple)
         set(strip "")
         set(executables "")
     endif()
+    # Every program that this target's build, debug file and tests run,
+    # which BUILDINFO must account for: the configure found them.
+    list(APPEND release_programs "${CMAKE_CXX_COMPILER}" "${CMAKE_LINKER}")
+    if(split_debug)
+        list(APPEND release_programs
+            "${cache_CMAKE_OBJCOPY}" "${cache_CMAKE_OBJDUMP}" "${cache_CMAKE_STRIP}")
+    endif()
+    foreach(name IN ITEMS ROTATE_DEMO_EMULATOR ROTATE_DEMO_NODE ROTATE_DEMO_NPM)
+        if(cache_${name})
+            list(APPEND release_programs "${cache_${name}}")
+        endif()
+    endforeach()
     run_logged("${log}.install" "${CMAKE_COMMAND}" --install "${build_dir}" ${strip}
         --prefix "${stage}")
     check_no_build_path("${program}")
@@ -136,6 +169,9 @@ function(release_build_target target triple)
         fail("the ${target} program in ${archive_name} fails its tests:\n${test_output}")
     endif()
     string(REGEX MATCH "[0-9]+% tests passed[^\n]*" test_summary "${test_output}")
+    if(format STREQUAL "PE")
+        remove_wine_prefix("${build_dir}/wine-prefix" "${cache_ROTATE_DEMO_EMULATOR}")
+    endif()
 
     file(SHA256 "${staging_dir}/${archive_name}" sha256)
     string(APPEND sums "${sha256}  ${archive_name}\n")
@@ -147,5 +183,5 @@ function(release_build_target target triple)
     endif()
     buildinfo_made_by("${triple}" ${format})
     message(STATUS "${target}: ${archive_name}: ${test_summary}")
-    return(PROPAGATE version sums stanzas build_packages check_packages)
+    return(PROPAGATE version sums stanzas build_packages check_packages release_programs)
 endfunction()

@@ -89,8 +89,9 @@ endfunction()
 # CMake found (CMAKE_CXX_COMPILER and CMAKE_LINKER), the libraries linked
 # into the program (c_library and cxx_library, asked of the compiler with
 # target_flags), for WebAssembly the optimiser and the Node.js that ran it,
-# and the emulator that ran the tests (cache_ROTATE_DEMO_WASM_OPT,
-# cache_ROTATE_DEMO_NODE and cache_ROTATE_DEMO_EMULATOR).
+# and the npm that installed it, and the emulator that ran the tests
+# (cache_ROTATE_DEMO_WASM_OPT, cache_ROTATE_DEMO_NODE, cache_ROTATE_DEMO_NPM
+# and cache_ROTATE_DEMO_EMULATOR).
 function(buildinfo_made_by triple format)
     run(c_library_file "${CMAKE_CXX_COMPILER}" ${target_flags} "-print-file-name=${c_library}")
     set(cxx_library_files "")
@@ -110,7 +111,9 @@ function(buildinfo_made_by triple format)
         string(JSON optimiser GET "${installed}" packages node_modules/binaryen version)
         string(JSON integrity GET "${installed}" packages node_modules/binaryen integrity)
         string(APPEND stanzas "Optimiser: binaryen@${optimiser} from npm, ${integrity}\n")
-        list(APPEND made_by "Optimiser-Runtime=${cache_ROTATE_DEMO_NODE}")
+        # npm ci installed it: a rebuild needs npm, at the version that did.
+        list(APPEND made_by "Optimiser-Runtime=${cache_ROTATE_DEMO_NODE}"
+            "Optimiser-Installer=${cache_ROTATE_DEMO_NPM}")
     endif()
     list(APPEND made_by
         "C-Library=${c_library_file}"
@@ -287,8 +290,40 @@ function(buildinfo_explorer_libraries out_var)
     set(${out_var} "${lines}" PARENT_SCOPE)
 endfunction()
 
+# buildinfo_require_programs(<installed packages>): stops the release unless
+# the package of every program that it ran (release_programs), and of the
+# file that each one's links lead to, is among <installed packages>, the
+# "name:arch=version" list of Installed-Packages: a rebuild installs only
+# those, and a program that none of them brings would be missing there,
+# with its version recorded nowhere. dpkg and apt are not asked for: they
+# are what reads BUILDINFO's list, and the rebuild installs with them.
+function(buildinfo_require_programs installed)
+    string(REPLACE " " ";" installed "${installed}")
+    set(unnamed "")
+    list(REMOVE_DUPLICATES release_programs)
+    foreach(program IN LISTS release_programs)
+        if(program STREQUAL dpkg_query OR program STREQUAL apt_cache)
+            continue()
+        endif()
+        packages_of(packages "${program}")
+        string(REPLACE " " ";" packages "${packages}")
+        foreach(package IN LISTS packages)
+            if(NOT package IN_LIST installed)
+                list(APPEND unnamed "${program} (${package})")
+            endif()
+        endforeach()
+    endforeach()
+    if(unnamed)
+        list(JOIN unnamed "\n  " unnamed)
+        fail("BUILDINFO's Installed-Packages would not name the package of programs that the "
+            "release ran, so a rebuild from it would lack them:\n  ${unnamed}\n"
+            "Name each in Build-Packages or Check-Packages (cmake/release/buildinfo.cmake).")
+    endif()
+endfunction()
+
 # buildinfo_write(<file>): BUILDINFO, with every package the release used,
-# once, in the form apt-get install takes, and all that they need.
+# once, in the form apt-get install takes, and all that they need; it stops
+# if a program that the release ran is not among them.
 function(buildinfo_write file)
     foreach(field IN ITEMS build_packages check_packages)
         string(STRIP "${${field}}" ${field})
@@ -299,8 +334,9 @@ function(buildinfo_write file)
     endforeach()
     string(REPLACE " " ";" roots "${build_packages} ${check_packages}")
     installed_closure(installed_packages ${roots})
+    buildinfo_require_programs("${installed_packages}")
     buildinfo_explorer_libraries(explorer_libraries)
-    string(CONCAT buildinfo "Format: rotate_demo-buildinfo 5\n"
+    string(CONCAT buildinfo "Format: rotate_demo-buildinfo 6\n"
         "Source: rotate_demo\n"
         "Version: ${version}\n"
         "Commit: ${commit}\n"

@@ -4,12 +4,14 @@ include_guard(GLOBAL)
 include("${CMAKE_CURRENT_LIST_DIR}/common.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/../targets.cmake")
 
-# need(<variable> <names> <package>): the program's path in <variable>, or
-# <package> added to the list of those missing.
+# need(<variable> <names> <package>): the program's path in <variable>, and
+# in programs, or <package> added to the list of those missing.
 macro(need variable names package)
     unset(${variable}) # a found value would end the search before it starts
     find_program(${variable} NAMES ${names} HINTS /usr/lib/wine NO_CACHE)
-    if(NOT ${variable})
+    if(${variable})
+        list(APPEND programs "${${variable}}")
+    else()
         list(APPEND missing "${package}")
     endif()
 endmacro()
@@ -17,7 +19,9 @@ endmacro()
 # release_find_tools(<targets>): sets host_processor and the paths git,
 # dpkg_query, apt_cache, make, tar, gzip, zip and host_cxx in the caller's scope, having
 # checked that every target's compiler and emulator is there too; otherwise
-# it stops with one apt-get line for all that is missing.
+# it stops with one apt-get line for all that is missing. Sets
+# release_programs to every program found, which BUILDINFO must account
+# for (buildinfo_write).
 function(release_find_tools targets)
     cmake_host_system_information(RESULT host_processor QUERY OS_PLATFORM)
     if(NOT CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux" OR NOT host_processor STREQUAL "x86_64")
@@ -26,6 +30,7 @@ function(release_find_tools targets)
     endif()
 
     set(missing "")
+    set(programs "")
     need(git git git)
     need(dpkg_query dpkg-query dpkg)
     need(apt_cache apt-cache apt)
@@ -58,5 +63,7 @@ function(release_find_tools targets)
         fail("the release needs packages that are not installed. As root:\n"
             "  ${i386}apt-get install --no-install-recommends ${missing}")
     endif()
-    return(PROPAGATE host_processor git dpkg_query apt_cache make tar gzip zip host_cxx)
+    set(release_programs "${programs}")
+    return(PROPAGATE host_processor git dpkg_query apt_cache make tar gzip zip host_cxx
+        release_programs)
 endfunction()
