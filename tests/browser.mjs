@@ -782,7 +782,8 @@ try {
                     WebAssembly.instantiate = async (...args) => {
                         const result = await instantiate(...args);
                         // From a compiled module, as page.js has the
-                        // program's, instantiate gives the instance alone.
+                        // program's and explorer_module.js the explorer's,
+                        // instantiate gives the instance alone.
                         const exports = (result.instance ?? result).exports;
                         if (!exports.explorer_run) {
                             return result;
@@ -792,7 +793,8 @@ try {
                             new Uint32Array(exports.memory.buffer, exports.explorer_record(), fieldCount)[index] = forced;
                             return status;
                         };
-                        return { module: result.module, instance: { exports: { ...exports, explorer_run: run } } };
+                        const tampered = { exports: { ...exports, explorer_run: run } };
+                        return result.instance ? { module: result.module, instance: tampered } : tampered;
                     };
                 },
                 [recordFields.indexOf(field), value, recordFields.length]
