@@ -783,7 +783,8 @@ try {
                     WebAssembly.instantiate = async (...args) => {
                         const result = await instantiate(...args);
                         // From a compiled module, as page.js has the
-                        // program's, instantiate gives the instance alone.
+                        // program's and explorer_module.js the explorer's,
+                        // instantiate gives the instance alone.
                         const exports = (result.instance ?? result).exports;
                         if (!exports.explorer_run) {
                             return result;
@@ -793,7 +794,8 @@ try {
                             new Uint32Array(exports.memory.buffer, exports.explorer_record(), fieldCount)[index] = forced;
                             return status;
                         };
-                        return { module: result.module, instance: { exports: { ...exports, explorer_run: run } } };
+                        const tampered = { exports: { ...exports, explorer_run: run } };
+                        return result.instance ? { module: result.module, instance: tampered } : tampered;
                     };
                 },
                 [recordFields.indexOf(field), value, recordFields.length]
@@ -1515,18 +1517,19 @@ try {
 
     // A .wasm file that does not load, or does not compile, is said plainly
     // where it matters, and nothing waits for ever: the program's box no
-    // longer says it is on its way, and the explorer's fields are switched
-    // off, with the reason beside them, while the program runs on. A
-    // download that never answers is given up after the time the page
-    // allows, here shortened to 2 s.
+    // longer says it is on its way, and, with both explorer modules gone
+    // (explorer*.wasm), the explorer's fields are switched off, with the
+    // reason beside them, while the program runs on. A download that never
+    // answers is given up after the time the page allows, here shortened to
+    // 2 s. One module gone costs only its library (browser_damaged.mjs).
     const garbage = Buffer.from("\0asm\x01\0\0\0 not a module");
     const brokenFiles = [
         { file: "rotate_demo.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "rotate_demo.wasm could not be loaded" },
         { file: "rotate_demo.wasm", answer: () => {}, says: "rotate_demo.wasm did not arrive within 2 seconds" },
-        { file: "explorer.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "explorer.wasm could not be loaded" },
-        { file: "explorer.wasm", answer: () => {}, says: "explorer.wasm did not arrive within 2 seconds" },
+        { file: "explorer*.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "explorer.wasm could not be loaded" },
+        { file: "explorer*.wasm", answer: () => {}, says: "explorer.wasm did not arrive within 2 seconds" },
         {
-            file: "explorer.wasm",
+            file: "explorer*.wasm",
             answer: (route) => route.fulfill({ status: 200, contentType: "application/wasm", body: garbage }),
             says: "this browser cannot compile it: the file is damaged",
         },
@@ -1538,7 +1541,7 @@ try {
             });
             await newPage.route(`**/${file}`, answer);
         });
-        const box = file === "explorer.wasm" ? "#explorer-error" : "#alert";
+        const box = file === "explorer*.wasm" ? "#explorer-error" : "#alert";
         const started = Date.now();
         const said = await page
             .waitForFunction((id) => document.querySelector(id).textContent, box, { timeout: 10000 })

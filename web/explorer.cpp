@@ -21,6 +21,9 @@ namespace {
 // NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 rotate_explorer::text_row input{};
 rotate_explorer::results results{};
+// Volatile, so that it stays in the data section, read at run time, rather
+// than folded into the code.
+volatile std::uint32_t data_mark = rotate_explorer::data_mark;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 } // namespace
@@ -34,6 +37,10 @@ __attribute__((export_name("explorer_capacity"))) std::uint32_t explorer_capacit
 __attribute__((export_name("explorer_step_capacity"))) std::uint32_t explorer_step_capacity()
 {
     return rotate_explorer::step_capacity;
+}
+__attribute__((export_name("explorer_data_mark"))) std::uint32_t explorer_data_mark()
+{
+    return data_mark;
 }
 __attribute__((export_name("explorer_input"))) char32_t* explorer_input()
 {

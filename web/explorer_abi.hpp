@@ -22,6 +22,12 @@ inline constexpr std::size_t capacity = 64;
 // n, and the swaps of either at most n - 1.
 inline constexpr std::size_t step_capacity = 84;
 
+// explorer_data_mark() reads this word from the module's initialised data,
+// "rota" in ASCII: a module cut short before its data section still
+// validates and runs, on memory that reads 0 there, and this is how the page
+// finds that it is not whole.
+inline constexpr std::uint32_t data_mark = 0x726f7461;
+
 enum class status : std::uint8_t {
     ran = 0,
     too_long = 1,

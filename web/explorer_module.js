@@ -34,26 +34,43 @@ export function fnv1a(bytes) {
     return hash.toString(16).padStart(8, "0");
 }
 
+// A module's unsigned LEB128 number at `at`, and where the next field
+// starts. A module cut short, or one whose number runs on for more bytes
+// than a 32-bit number takes, is said at once: reading on past its end
+// would find no last byte and never stop.
 function readLeb(bytes, at) {
     let value = 0;
-    let shift = 0;
-    for (;;) {
+    for (let shift = 0; shift < 35; shift += 7) {
+        if (at >= bytes.length) {
+            throw new Error(`the module ends after ${bytes.length} bytes, inside a section's size`);
+        }
         const byte = bytes[at++];
         value += (byte & 0x7f) * 2 ** shift;
-        shift += 7;
         if (byte < 0x80) {
             return { value, at };
         }
     }
+    throw new Error(`a section's size, ending at byte ${at}, runs on for more than 5 bytes`);
 }
+
+// "\0asm", then version 1.
+const wasmHeader = [0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00];
 
 // Where the code section's contents start in a module's bytes, and their
 // size: the DWARF of a module counts its addresses from there, and the
-// engine's stack from the module's first byte.
+// engine's stack from the module's first byte. Bytes that are no module, or
+// a module cut short before its code section ends, are an error.
 export function codeSection(bytes) {
+    if (bytes.length < 8 || wasmHeader.some((byte, index) => bytes[index] !== byte)) {
+        throw new Error("the file does not start as a WebAssembly module (version 1) does");
+    }
     for (let at = 8; at < bytes.length;) {
         const id = bytes[at];
         const { value: size, at: start } = readLeb(bytes, at + 1);
+        if (start + size > bytes.length) {
+            throw new Error(`the module ends after ${bytes.length} bytes, inside its section ${id}, ` +
+                `which would end at byte ${start + size}`);
+        }
         if (id === 10) {
             return { start, size };
         }
@@ -76,27 +93,57 @@ export function stackOffsets(stack) {
 // The library's frames of one stack, outermost first: each WebAssembly
 // frame's inlined frames from the table, the outermost frame's first.
 export function framesOfStack(offsets, calls) {
-    return [...offsets].reverse().flatMap((offset) => calls[offset] ?? []);
+    return [...offsets].reverse().flatMap((offset) => (Object.hasOwn(calls, offset) ? calls[offset] : []));
+}
+
+// What in a parsed line table keeps it from being used, in words, or null
+// when it has the shape EXPLORER_ABI.md gives it: the code section's size
+// and hash, and for each call's offset the list of its frames.
+export function tableFault(lines) {
+    if (typeof lines !== "object" || lines === null || Array.isArray(lines)) {
+        return "it holds no table";
+    }
+    if (!Number.isInteger(lines.code?.size) || typeof lines.code?.fnv1a !== "string") {
+        return "it does not say which module it was made for";
+    }
+    if (typeof lines.calls !== "object" || lines.calls === null || Array.isArray(lines.calls)) {
+        return "it holds no calls";
+    }
+    const bad = Object.entries(lines.calls).find(([offset, frames]) =>
+        !/^[0-9a-f]+$/.test(offset) || !Array.isArray(frames) || frames.some((frame) => typeof frame !== "string"));
+    return bad ? `its call at ${JSON.stringify(bad[0])} is not a list of frames` : null;
 }
 
 // Why a table cannot give this module's lines, or null when it can.
 export function tableMismatch(bytes, lines) {
+    const fault = tableFault(lines);
+    if (fault) {
+        return `the line table cannot be used: ${fault}`;
+    }
     const code = codeSection(bytes);
     if (!code) {
         return "the module has no code section";
     }
     const hash = fnv1a(bytes.subarray(code.start, code.start + code.size));
-    if (lines.code?.size !== code.size || lines.code?.fnv1a !== hash) {
-        return `the line table was made for another module (code ${lines.code?.size} bytes, ` +
-            `${lines.code?.fnv1a}; this one ${code.size} bytes, ${hash})`;
+    if (lines.code.size !== code.size || lines.code.fnv1a !== hash) {
+        return `the line table was made for another module (code ${lines.code.size} bytes, ` +
+            `${lines.code.fnv1a}; this one ${code.size} bytes, ${hash})`;
     }
     return null;
 }
+
+// What a module must export for run(): its memory and these functions.
+const exportedFunctions = [
+    "explorer_capacity", "explorer_step_capacity", "explorer_data_mark", "explorer_input", "explorer_run", "explorer_record",
+    "explorer_steps", "explorer_states", "explorer_rotated", "explorer_copied",
+];
 
 // wasi: { wasiImport, initialize(instance) }, as node:wasi's WASI and the
 // page.js's both are. lines: the module's line table, parsed, or null.
 export async function loadExplorer(bytes, wasi, lines = null) {
     const buffer = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    // The engine validates the module before anything here reads it.
+    const module = await WebAssembly.compile(buffer);
     const whyNoLines = lines ? tableMismatch(buffer, lines) : "no line table was given";
     let stacks = null;
     const wasiImport = {
@@ -113,9 +160,20 @@ export async function loadExplorer(bytes, wasi, lines = null) {
             return 0;
         },
     };
-    const { instance } = await WebAssembly.instantiate(buffer, { wasi_snapshot_preview1: wasiImport });
-    wasi.initialize(instance);
+    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasiImport });
     const explorer = instance.exports;
+    const lacking = exportedFunctions.filter((name) => typeof explorer[name] !== "function");
+    if (!(explorer.memory instanceof WebAssembly.Memory)) {
+        lacking.unshift("memory");
+    }
+    if (lacking.length > 0) {
+        throw new Error(`it is a WebAssembly module, but not an explorer: it does not export ${lacking.join(", ")}`);
+    }
+    wasi.initialize(instance);
+    // explorer_abi.hpp's data_mark.
+    if (explorer.explorer_data_mark() !== 0x726f7461) {
+        throw new Error("it is an explorer module, but not a whole one: the data it starts with is missing, as in a file cut short");
+    }
     const capacity = explorer.explorer_capacity();
     const stepCapacity = explorer.explorer_step_capacity();
 

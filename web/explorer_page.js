@@ -14,7 +14,7 @@ import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./que
 import { loadLibrary, record } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
-import { sourceFiles, sourcePane } from "./source_pane.js";
+import { sourceFault, sourceFiles, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
 
 const byId = (id) => document.getElementById(id);
@@ -102,18 +102,23 @@ function showChosen(chosen) {
     byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
 }
 
-// The other library's run beside it, and what compares the two.
+// The other library's run beside it, and what compares the two; with one
+// library alone (the other's module did not load), its own figures.
 function showOther([chosen, other]) {
-    byId("explorer-error").replaceChildren(...[chosen, other].flatMap((entry) => doubtsOf(entry.run, entry.library)));
-    byId("other-name").textContent = other.library.named;
-    showSummary(byId("other-summary"), other.run, other.library);
-    showMethod(byId("other-method"), other.run, other.library);
-    showSteps(byId("other-steps"), other.run, other.name);
-    byId("other-steps").hidden = other.run.steps.length === 0;
-    byId("other-steps-heading").hidden = other.run.steps.length === 0;
-    const inOrder = Object.keys(libraries).map((name) => (name === chosen.name ? chosen : other));
+    const entries = other ? [chosen, other] : [chosen];
+    byId("explorer-error").replaceChildren(...entries.flatMap((entry) => doubtsOf(entry.run, entry.library)));
+    byId("other").hidden = !other;
+    if (other) {
+        byId("other-name").textContent = other.library.named;
+        showSummary(byId("other-summary"), other.run, other.library);
+        showMethod(byId("other-method"), other.run, other.library);
+        showSteps(byId("other-steps"), other.run, other.name);
+        byId("other-steps").hidden = other.run.steps.length === 0;
+        byId("other-steps-heading").hidden = other.run.steps.length === 0;
+    }
+    const inOrder = Object.keys(libraries).flatMap((name) => entries.filter((entry) => entry.name === name));
     showFigures(byId("figures"), inOrder, chosen.run.characters.length);
-    linesNote([chosen, other]);
+    linesNote(entries);
 }
 
 // The lines of the chosen library's steps, the other library's run and
@@ -122,7 +127,9 @@ function showOther([chosen, other]) {
 // shows the player, so that a keystroke costs one frame; keystrokes that
 // come faster than frames draw only the last text's. Until then, each box
 // they fill says it is updating (aria-busy), so that none shows an earlier
-// text's figures as the current ones.
+// text's figures as the current ones; once drawn, or once drawing failed,
+// none does. next: a list of parts, each drawn whether or not one before
+// it failed; onError is told of each that did.
 const belowBoxes = ["steps", "source-panes", "explorer-error", "other-summary", "other-method", "other-steps", "figures", "cost"];
 function drawnLater(onError) {
     let work = null;
@@ -136,18 +143,20 @@ function drawnLater(onError) {
             return;
         }
         const drawNow = () => {
-            const draw = work;
-            if (draw === null) {
+            const parts = work;
+            if (parts === null) {
                 return;
             }
             work = null;
-            try {
-                draw();
-                for (const id of belowBoxes) {
-                    byId(id).setAttribute("aria-busy", "false");
+            for (const [what, draw] of parts) {
+                try {
+                    draw();
+                } catch (error) {
+                    onError(what, error);
                 }
-            } catch (error) {
-                onError(error);
+            }
+            for (const id of belowBoxes) {
+                byId(id).setAttribute("aria-busy", "false");
             }
         };
         // A tab out of sight has no frames: there a timer draws it.
@@ -160,7 +169,7 @@ function drawnLater(onError) {
 // is shown while the library is in the player; the source files come once,
 // and each names its library's Debian package and version, which the page
 // says beside the figures.
-function sourcePanes() {
+function sourcePanes(names) {
     const panes = new Map();
     const versions = new Map();
     function sayVersions() {
@@ -170,32 +179,42 @@ function sourcePanes() {
         byId("versions").hidden = named.length === 0;
         byId("versions").textContent = named.length === 0 ? "" : `The libraries recorded here: ${named.join("; ")}.`;
     }
-    for (const name of Object.keys(libraries)) {
+    for (const name of names) {
         const box = document.createElement("div");
         box.dataset.library = name;
         box.hidden = true;
         byId("source-panes").append(box);
         const entry = { box, pane: null, wanted: [null, null] };
         panes.set(name, entry);
-        fetchWasm(sourceFiles[name])
-            .then((bytes) => JSON.parse(new TextDecoder().decode(bytes)))
-            .then(
-                (source) => {
-                    entry.pane = sourcePane(box, source);
-                    entry.pane.show(...entry.wanted);
-                    if (source.package?.name && source.package?.version) {
-                        versions.set(name, source.package);
-                        sayVersions();
-                    }
-                },
-                (error) => {
-                    const line = document.createElement("p");
-                    line.className = "note";
-                    line.textContent = `The source of ${libraries[name].named}'s std::rotate cannot be shown here: ${error.message}. Its steps play all the same.`;
-                    box.replaceChildren(line);
+        // The pane is this library's alone: a file that does not come, or
+        // cannot be used, costs only the pane, which says so.
+        const cannotShow = (error) => {
+            entry.pane = null;
+            const line = document.createElement("p");
+            line.className = "note";
+            line.textContent = `The source of ${libraries[name].named}'s std::rotate cannot be shown here: ${error.message}. Its steps play all the same.`;
+            box.replaceChildren(line);
+        };
+        entry.cannotShow = cannotShow;
+        const file = sourceFiles[name];
+        fetchWasm(file)
+            .then((bytes) => {
+                let source;
+                try {
+                    source = JSON.parse(new TextDecoder().decode(bytes));
+                } catch (error) {
+                    throw new Error(`${file} is not a quoted source (${error.message})`);
                 }
-            )
-            .catch((error) => alertUser(`The explorer failed: ${error.message}`));
+                const fault = sourceFault(source);
+                if (fault) {
+                    throw new Error(`${file} is not a quoted source that this page can use: ${fault}`);
+                }
+                entry.pane = sourcePane(box, source);
+                entry.pane.show(...entry.wanted);
+                versions.set(name, source.package);
+                sayVersions();
+            })
+            .catch(cannotShow);
     }
     // The chosen library's pane, at the player's place.
     return (name, frames, whyNoLines) => {
@@ -204,16 +223,20 @@ function sourcePanes() {
         }
         const entry = panes.get(name);
         entry.wanted = [frames, whyNoLines];
-        entry.pane?.show(frames, whyNoLines);
+        try {
+            entry.pane?.show(frames, whyNoLines);
+        } catch (error) {
+            entry.cannotShow(error);
+        }
     };
 }
 
 // For the chart: each library's record at every middle of the text, for
 // the container and element; the runs take no stacks.
-function costPoints(explorers, { characters, container, element }) {
+function costPoints(explorers, names, { characters, container, element }) {
     const codePoints = codePointsOf(characters);
     const [containerNumber, elementNumber] = [containers.indexOf(container), elements.indexOf(element)];
-    return Object.keys(libraries).map((name) => ({
+    return names.map((name) => ({
         library: name,
         points: Array.from({ length: characters.length + 1 }, (_, middle) => {
             const ran = explorers[name].run(codePoints, middle, containerNumber, elementNumber, { steps: false });
@@ -225,22 +248,48 @@ function costPoints(explorers, { characters, container, element }) {
     }));
 }
 
+// Each library's module is loaded on its own: one that does not load costs
+// only that library, which the note beside the library field names, with
+// why; the other runs alone. Only with none of them does the explorer stop.
+async function loadLibraries() {
+    const names = Object.keys(libraries);
+    const loaded = await Promise.allSettled(names.map((name) => loadLibrary(name)));
+    const explorers = {};
+    const missing = [];
+    loaded.forEach((result, index) => {
+        if (result.status === "fulfilled") {
+            explorers[names[index]] = result.value;
+        } else {
+            missing.push({ name: names[index], why: result.reason?.message ?? String(result.reason) });
+        }
+    });
+    const running = Object.keys(explorers);
+    if (running.length > 0 && missing.length > 0) {
+        for (const option of byId("library").options) {
+            option.disabled = !running.includes(option.value);
+        }
+        const note = byId("library-note");
+        note.textContent = missing
+            .map(({ name, why }) => `${libraries[name].named}'s part of the explorer cannot run here: ${why}.`)
+            .concat(`The explorer shows ${running.map((name) => libraries[name].named).join(" and ")} alone.`)
+            .join(" ");
+        note.hidden = false;
+    }
+    return { explorers, running, missing };
+}
+
 export async function startExplorer() {
-    let explorers;
-    try {
-        explorers = Object.fromEntries(
-            await Promise.all(Object.keys(libraries).map(async (name) => [name, await loadLibrary(name)]))
-        );
-    } catch (error) {
-        explorerInert(error);
+    const { explorers, running, missing } = await loadLibraries();
+    if (running.length === 0) {
+        explorerInert(new Error(missing.map(({ why }) => why).join("; ")));
         return;
     }
     const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
-    const showSource = sourcePanes();
+    const showSource = sourcePanes(running);
     const player = createPlayer({ onStep: (step, run) => showSource(inputs.library, step?.frames ?? null, run.linesUnavailable) });
     let inputs = null;
     let cost = { key: null, libraries: null };
-    const later = drawnLater((error) => alertUser(`The explorer failed: ${error.message}`));
+    const later = drawnLater((what, error) => alertUser(`The explorer could not draw ${what}: ${error.message}`));
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 
     // then: what to do once the rest is drawn, as well.
@@ -262,18 +311,34 @@ export async function startExplorer() {
         chosen.run.linesUnavailable = null;
         showChosen(chosen);
         player.load(chosen.run);
-        later(() => {
-            addLines(chosen.run, explorers[shown.library]);
-            player.linesCame();
-            showOther([chosen, entry(Object.keys(libraries).find((name) => name !== shown.library))]);
-            // The chart's runs are made again only for another text, container or element.
-            const key = JSON.stringify([shown.characters, shown.container, shown.element]);
-            if (cost.key !== key) {
-                cost = { key, libraries: costPoints(explorers, shown) };
-            }
-            drawCost(byId("cost"), { length: last, middle: shown.middle, container: shown.container, element: shown.element, libraries: cost.libraries });
-            then();
-        });
+        later([
+            [
+                "the lines of its steps",
+                () => {
+                    try {
+                        addLines(chosen.run, explorers[shown.library]);
+                    } catch (error) {
+                        chosen.run.linesUnavailable = `they could not be recorded (${error.message})`;
+                        throw error;
+                    } finally {
+                        player.linesCame();
+                    }
+                },
+            ],
+            ["the other library's run and the figures", () => showOther([chosen, ...running.filter((name) => name !== shown.library).map((name) => entry(name))])],
+            [
+                "the cost chart",
+                () => {
+                    // The chart's runs are made again only for another text, container or element.
+                    const key = JSON.stringify([shown.characters, shown.container, shown.element]);
+                    if (cost.key !== key) {
+                        cost = { key, libraries: costPoints(explorers, running, shown) };
+                    }
+                    drawCost(byId("cost"), { length: last, middle: shown.middle, container: shown.container, element: shown.element, libraries: cost.libraries });
+                },
+            ],
+            ["the address", then],
+        ]);
         // The last run's step, if the region still holds it, is gone.
         announce(said.join(" "));
     }
@@ -283,6 +348,10 @@ export async function startExplorer() {
 
     function start(query) {
         const { messages, chosenMiddle, speed, ...read } = readQuery(query, byId("text").value, capacity);
+        // A library that cannot run here: the note beside the field says why.
+        if (!running.includes(read.library)) {
+            read.library = running[0];
+        }
         player.setSpeed(speed);
         byId("text").value = read.characters.join("");
         byId("middle").dataset.chosen = String(chosenMiddle);

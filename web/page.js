@@ -145,19 +145,38 @@ async function runProgram() {
     }
 }
 
-// Without its module the explorer cannot run: its fields are switched off,
+// Without its modules the explorer cannot run: its fields are switched off,
 // and a message beside them says why, in plain words first.
 export function explorerInert(error) {
     for (const control of byId("explorer").elements) {
         control.disabled = true;
     }
-    const why =
-        error instanceof WebAssembly.CompileError
-            ? `explorer.wasm arrived, but this browser cannot compile it: the file is damaged or is not a WebAssembly module (${error.message})`
-            : error instanceof WebAssembly.LinkError
-              ? `explorer.wasm does not fit this page: it asks for functions the page does not give it (${error.message})`
-              : error.message;
-    byId("explorer-error").textContent = `The explorer cannot run, so its fields are switched off. ${why}. The program's part of the page runs without it.`;
+    byId("explorer-error").textContent = `The explorer cannot run, so its fields are switched off. ${error.message}. The program's part of the page runs without it.`;
+}
+
+// Which script of the explorer's kept it from loading: the browser names only
+// the one it was asked for, whichever of the scripts it imports was missing.
+// Each is fetched again, from explorer_page.js along its imports, and the
+// first that does not come is named.
+async function missingScript(first, error) {
+    const seen = new Set([first]);
+    const queue = [[first, null]];
+    while (queue.length > 0) {
+        const [name, importer] = queue.shift();
+        let text;
+        try {
+            text = new TextDecoder().decode(await fetchWasm(name));
+        } catch (failed) {
+            return importer ? `${failed.message}; ${importer} imports it` : failed.message;
+        }
+        for (const [, imported] of text.matchAll(/\bfrom\s*"\.\/([^"/]+\.js)"/g)) {
+            if (!seen.has(imported)) {
+                seen.add(imported);
+                queue.push([imported, name]);
+            }
+        }
+    }
+    return `${first}, or a script it imports, could not be run: ${error.message}`;
 }
 
 if (!program) {
@@ -175,6 +194,6 @@ if (!program) {
     }
     import("./explorer_page.js").then(
         ({ startExplorer }) => startExplorer(),
-        (error) => explorerInert(new Error(`explorer_page.js could not be loaded: ${error.message}`))
+        async (error) => explorerInert(new Error(await missingScript("explorer_page.js", error)))
     );
 }

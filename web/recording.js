@@ -1,18 +1,24 @@
 // Each library's explorer module, loaded in the browser with page.js's
 // WASI and its line table, and a run of it as the page shows it: the
 // steps and states as text, the method by name, each step's frames.
-import { containers, elements, loadExplorer, methods } from "./explorer_module.js";
+import { containers, elements, loadExplorer, methods, tableFault } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
 import { fetchWasm, wasiWithStreams } from "./page.js";
 
-// A library's module, ready to run. Its steps come without lines, saying
-// why, when its line table does not arrive: they play all the same.
+// A library's module, ready to run, or an error that names the file that
+// failed and says why in plain words. Its steps come without lines, saying
+// why, when its line table does not arrive or cannot be used: they play
+// all the same.
 export async function loadLibrary(library) {
     const { wasm, lines } = libraries[library];
     const [bytes, table] = await Promise.all([
         fetchWasm(wasm),
         fetchWasm(lines)
-            .then((body) => ({ lines: JSON.parse(new TextDecoder().decode(body)), why: null }))
+            .then((body) => JSON.parse(new TextDecoder().decode(body)))
+            .then((parsed) => {
+                const fault = tableFault(parsed);
+                return fault ? { lines: null, why: `${lines} is not a line table that this page can use: ${fault}` } : { lines: parsed, why: null };
+            })
             .catch((error) => ({
                 lines: null,
                 why: error instanceof SyntaxError ? `${lines} is not a line table (${error.message})` : error.message,
@@ -22,14 +28,13 @@ export async function loadLibrary(library) {
     try {
         explorer = await loadExplorer(bytes, wasiWithStreams().wasi, table.lines);
     } catch (error) {
-        // Said of the file that failed, in plain words first.
         if (error instanceof WebAssembly.CompileError) {
             throw new Error(`${wasm} arrived, but this browser cannot compile it: the file is damaged or is not a WebAssembly module (${error.message})`);
         }
         if (error instanceof WebAssembly.LinkError) {
             throw new Error(`${wasm} does not fit this page: it asks for functions the page does not give it (${error.message})`);
         }
-        throw error;
+        throw new Error(`${wasm} arrived, but cannot be used: ${error.message}`);
     }
     return { ...explorer, library, whyNoTable: table.why };
 }

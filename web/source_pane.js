@@ -5,6 +5,35 @@
 // The site's file of each library's quoted lines, with its notice.
 export const sourceFiles = { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" };
 
+// What in a parsed source file keeps the pane from showing it, in words,
+// or null when it has every field the pane reads (make_sources.mjs writes
+// them).
+export function sourceFault(source) {
+    const isText = (value) => typeof value === "string";
+    const isTexts = (value) => Array.isArray(value) && value.every(isText);
+    const isObject = (value) => typeof value === "object" && value !== null && !Array.isArray(value);
+    if (!isObject(source)) {
+        return "it holds no quoted source";
+    }
+    if (!isText(source.library)) {
+        return "it does not name its library";
+    }
+    if (!isObject(source.package) || !isText(source.package.name) || !isText(source.package.version)) {
+        return "it does not name the package and version of the headers it quotes";
+    }
+    if (!isText(source.spdx) || !Array.isArray(source.licences) ||
+        !source.licences.every((licence) => isObject(licence) && isText(licence.title) && isText(licence.file))) {
+        return "it does not give the licence of what it quotes";
+    }
+    if (!isText(source.header) || !isObject(source.files)) {
+        return "it holds no quoted files";
+    }
+    const bad = Object.entries(source.files).find(([, quoted]) => !isObject(quoted) || !isTexts(quoted.notice) ||
+        !Array.isArray(quoted.functions) || !quoted.functions.every((fn) => isObject(fn) && isText(fn.name) &&
+            Number.isInteger(fn.first) && Number.isInteger(fn.last) && isTexts(fn.lines)));
+    return bad ? `its quote of ${bad[0]} lacks the file's notice or its functions' lines` : null;
+}
+
 function element(name, className, text) {
     const made = document.createElement(name);
     if (className) {
