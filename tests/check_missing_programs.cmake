@@ -12,6 +12,8 @@
 #         [-DDISABLED=<test>|...]      each is registered, and listed as not run
 #         [-DREGISTERED=<test>|...]    each is registered, and runs
 #         [-DWRITES=<file>]            configure writes it in the build folder
+#         [-DCI=ON]                    configure as CI does, with CI=true;
+#                                      otherwise with CI unset, as a newcomer
 #         [-DLABEL=<label> -DLABEL_ENDS=<words>|...]
 #              ctest -L <label> fails, and the last lines that it prints
 #              (from its summary's "tests failed") hold each of the words
@@ -71,10 +73,15 @@ exec "$@"
 ]=])
 list(LENGTH folders folder_count)
 list(LENGTH hidden hidden_count)
+if(CI)
+    set(ci CI=true)
+else()
+    set(ci --unset=CI)
+endif()
 execute_process(
     COMMAND "${UNSHARE}" -m "${SH}" -c "${script}" sh "${WORK_DIR}" ${folder_count} ${folders}
         ${hidden_count} ${hidden}
-        "${CMAKE_COMMAND}" -E env --unset=CXX --unset=CMAKE_EXPORT_COMPILE_COMMANDS
+        "${CMAKE_COMMAND}" -E env --unset=CXX --unset=CMAKE_EXPORT_COMPILE_COMMANDS ${ci}
         "${CMAKE_COMMAND}" -B "${build}" ${CONFIGURE}
     OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 list(JOIN hidden ", " hidden)

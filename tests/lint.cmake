@@ -108,10 +108,10 @@ add_test(NAME picture_renders COMMAND "${ROTATE_DEMO_RSVG_CONVERT}"
 # finds the dev preset's database where .clangd says. Only Make and Ninja
 # write the database.
 if(NOT CMAKE_GENERATOR MATCHES "Makefiles|Ninja")
-    rotate_demo_disabled(clangd_finds_compile_commands "a compilation database, which "
+    rotate_demo_not_applicable(clangd_finds_compile_commands "a compilation database, which "
         "${CMAKE_GENERATOR} does not write (configure with Ninja or Make)")
 elseif(NOT CMAKE_EXPORT_COMPILE_COMMANDS)
-    rotate_demo_disabled(clangd_finds_compile_commands "the compilation database, which "
+    rotate_demo_not_applicable(clangd_finds_compile_commands "the compilation database, which "
         "CMAKE_EXPORT_COMPILE_COMMANDS is ${CMAKE_EXPORT_COMPILE_COMMANDS} here (configure with "
         "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON, or leave it unset)")
 else()
@@ -148,5 +148,5 @@ if(ROTATE_DEMO_BASH AND ROTATE_DEMO_DPKG_QUERY)
         "-DSCRIPT=${PROJECT_SOURCE_DIR}/.ci/install" "-DBASH=${ROTATE_DEMO_BASH}"
         "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/ci_install" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_ci_install.cmake")
 else()
-    rotate_demo_disabled(ci_install_finds_missing "bash and dpkg-query (Debian's dpkg), which .ci/install runs")
+    rotate_demo_not_applicable(ci_install_finds_missing "bash and dpkg-query (Debian's dpkg), which .ci/install runs")
 endif()
