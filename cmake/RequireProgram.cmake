@@ -137,6 +137,8 @@ function(rotate_demo_require_lint_programs)
     rotate_demo_require_program(ROTATE_DEMO_GIT git git "ROTATE_DEMO_LINT, to list the project's files,")
     rotate_demo_require_program(ROTATE_DEMO_RSVG_CONVERT rsvg-convert librsvg2-bin
         "ROTATE_DEMO_LINT, to render docs/rotate.svg,")
+    rotate_demo_require_program(ROTATE_DEMO_SHELLCHECK shellcheck shellcheck
+        "ROTATE_DEMO_LINT, to check the shell scripts,")
     rotate_demo_require_node("ROTATE_DEMO_LINT, to check the hosted workflows,")
 endfunction()
 

@@ -150,3 +150,7 @@ if(ROTATE_DEMO_BASH AND ROTATE_DEMO_DPKG_QUERY)
 else()
     rotate_demo_not_applicable(ci_install_finds_missing "bash and dpkg-query (Debian's dpkg), which .ci/install runs")
 endif()
+
+# Every shell script, as ShellCheck reads it.
+add_test(NAME shell_scripts COMMAND "${CMAKE_COMMAND}" "-DSHELLCHECK=${ROTATE_DEMO_SHELLCHECK}"
+    "-DGIT=${ROTATE_DEMO_GIT}" "-DROOT=${PROJECT_SOURCE_DIR}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_shell_scripts.cmake")
