@@ -31,7 +31,7 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { loadExplorer } from "../web/explorer_module.js";
-import { filesOf, median, quantile } from "./stats.mjs";
+import { filesOf, median } from "./stats.mjs";
 
 // Node.js calls its WASI experimental, once, on standard error: not a
 // figure, and not something to act on.

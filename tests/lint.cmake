@@ -154,3 +154,10 @@ endif()
 # Every shell script, as ShellCheck reads it.
 add_test(NAME shell_scripts COMMAND "${CMAKE_COMMAND}" "-DSHELLCHECK=${ROTATE_DEMO_SHELLCHECK}"
     "-DGIT=${ROTATE_DEMO_GIT}" "-DROOT=${PROJECT_SOURCE_DIR}" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_shell_scripts.cmake")
+
+# Every JavaScript file of the page, the tests, the benchmarks and the build
+# scripts, as ESLint's recommended rules read it (eslint.config.mjs).
+add_test(NAME javascript COMMAND "${CMAKE_COMMAND}" -E env "ROTATE_DEMO_NODE_MODULES=${ROTATE_DEMO_NODE_MODULES}"
+    "${ROTATE_DEMO_NODE}" "${ROTATE_DEMO_NODE_MODULES}/eslint/bin/eslint.js"
+    --config "${PROJECT_SOURCE_DIR}/eslint.config.mjs" --max-warnings 0 web tests bench cmake
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
