@@ -1511,15 +1511,15 @@ try {
     }
 
     // The output needs none of the page's modules: with start.js, which
-    // loads the rest, never answered, the page still shows it.
+    // loads the rest, missing, the page still shows it.
     {
-        const { page } = await open("", undefined, (newPage) => newPage.route("**/start.js", () => {}));
+        const { page } = await open("", undefined, (newPage) => newPage.route("**/start.js", (route) => route.fulfill({ status: 404, body: "" })));
         const shown = await page
             .waitForFunction(() => document.getElementById("output").dataset.exitStatus !== undefined, null, { timeout: 10000 })
             .then(() => page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("exit-status").textContent]), () => null);
         check(
             JSON.stringify(shown) === JSON.stringify(["helloworld\nrotate\nworldhello", "0"]),
-            `with start.js never answered, the page shows the program's output and exit status all the same: ${JSON.stringify(shown)}`
+            `with start.js missing, the page shows the program's output and exit status all the same: ${JSON.stringify(shown)}`
         );
         await page.close();
     }
