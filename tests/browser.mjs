@@ -1537,8 +1537,9 @@ try {
         await page.waitForFunction(() => document.getElementById("output").textContent !== "(not run)");
         const output = await page.textContent("#output");
         check(output === "Downloading rotate_demo.wasm…", `during the download the output says ${JSON.stringify(output)}`);
-        await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
-        const ran = await page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("output").dataset.exitStatus]);
+        const ran = await page
+            .waitForFunction(() => !document.getElementById("output").textContent.startsWith("Downloading"), null, { timeout: 20000 })
+            .then(() => page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("output").dataset.exitStatus]), () => null);
         check(
             JSON.stringify(ran) === JSON.stringify(["helloworld\nrotate\nworldhello", "0"]),
             `without the page's inline run, rotate_demo.wasm downloaded runs: ${JSON.stringify(ran)}`
