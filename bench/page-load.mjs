@@ -8,6 +8,16 @@
 // with every answer gzipped. It prints medians, interquartile ranges and
 // extremes, then each goal, met or not met:
 //
+//   - the program's output painted (the presentation of the frame that
+//     first shows it, from element timing) within 2x the static page's
+//     first contentful paint on loopback, with the output in the page's
+//     first paint in at least 90% of the loopback loads, and within 3.4x
+//     on slow 4G;
+//   - a keystroke that makes the explorer's text 64 code points, with each
+//     library in the player: from its keydown to the presentation of the
+//     frame with the new cells within 16.7 ms in Chromium, and to that
+//     frame done (its style, layout and paint) within 16.7 ms in Firefox,
+//     on loopback, in Firefox from a tab of its own for each load;
 //   - navigation to the program's exit status shown, at most 3x the static
 //     page's load (its load event) on loopback, and at most 4x on slow 4G;
 //   - one explorer run of 64 code points, from the input event through the
@@ -32,9 +42,10 @@
 //
 // <site> defaults to build/wasm32-wasi/site, which cmake --workflow --preset
 // wasm32-wasi builds; with several, each is measured in the same rounds
-// (a build before and after a change, side by side). playwright-core comes
-// from the build's node_modules beside the first site, and Chromium from
-// the system (Debian: apt-get install chromium). The figures are for reading:
+// (a build before and after a change, side by side). playwright-core and
+// puppeteer-core come from the build's node_modules beside the first site,
+// Chromium and Firefox from the system (Debian: apt-get install chromium
+// firefox-esr; CHROMIUM and FIREFOX name others). The figures are for reading:
 // it exits non-zero only when something could not be measured, never on a
 // figure, so CI runs it as a smoke run with few rounds.
 import { access, readFile, stat } from "node:fs/promises";
@@ -42,11 +53,13 @@ import { loadavg } from "node:os";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
+import { launchBrowser } from "../tests/browser_engines.mjs";
 import { serveSite, types } from "../tests/site_server.mjs";
 import { filesOf, median, quantile } from "./stats.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
+const firefoxPath = process.env.FIREFOX ?? "/usr/bin/firefox";
 
 function die(message) {
     console.error(`page-load.mjs: ${message}`);
@@ -81,6 +94,8 @@ await access(join(modules, "playwright-core")).catch(() =>
     die(`playwright-core is missing from ${modules}: the wasm32-wasi build installs it`)
 );
 await access(chromiumPath).catch(() => die(`${chromiumPath} is missing: install Chromium (Debian: apt-get install chromium) or set CHROMIUM`));
+await access(firefoxPath).catch(() => die(`${firefoxPath} is missing: install Firefox (Debian: apt-get install firefox-esr) or set FIREFOX`));
+await access(join(modules, "puppeteer-core")).catch(() => die(`puppeteer-core, which drives Firefox, is missing from ${modules}: the wasm32-wasi build installs it`));
 const { chromium } = await import(pathToFileURL(join(modules, "playwright-core", "index.mjs")));
 
 const staticPage = `<!doctype html>
@@ -116,6 +131,7 @@ const browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
+const firefox = await launchBrowser("firefox", modules, firefoxPath);
 
 // 64 code points, another text for each run, so that every run records
 // afresh; the slider is moved to 16 first, where libc++ takes 80 steps.
@@ -124,6 +140,121 @@ const explorerText = (run) => {
     return letters.slice(run % 64) + letters.slice(0, run % 64);
 };
 const explorerRuns = 6;
+
+// A keystroke as a learner makes one: a real key press, through the
+// browser's input and its text editing, that makes the text 64 code points
+// long, with each library in the player. Each run starts from another text
+// of 63, with the caret at its end, and presses a letter that it lacks.
+const keystrokeRuns = 5;
+const keystrokeText = (run) => {
+    const letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
+    const key = letters[run % 26];
+    const rest = letters.replace(key, "");
+    return { prefix: rest.slice(run % 63) + rest.slice(0, run % 63), key };
+};
+
+// Measured in the page, from the keydown's own time stamp: the frame done,
+// the moment a task queued from the next animation frame runs, after that
+// frame's style, layout and paint on the main thread; and, where the engine
+// has element timing (Chromium), the presentation of that frame, from a
+// probe of one character put at the corner of the view at the keydown,
+// which is first painted in the frame that holds the keystroke's new cells.
+// The page's own work of a frame later is queued after the frame done.
+async function keystrokes(tab, presentation) {
+    const figures = {};
+    for (const library of ["libc++", "libstdc++"]) {
+        await tab.evaluate((name) => {
+            const select = document.getElementById("library");
+            select.value = name;
+            select.dispatchEvent(new Event("change", { bubbles: true }));
+        }, library);
+        for (let run = 0; run <= keystrokeRuns; run++) {
+            const { prefix, key } = keystrokeText(run);
+            await tab.evaluate(
+                async ([text, id, probe]) => {
+                    const field = document.getElementById("text");
+                    const frame = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+                    const settled = async () => {
+                        do {
+                            await frame();
+                        } while (document.getElementById("cost").getAttribute("aria-busy") === "true");
+                        await frame();
+                    };
+                    document.querySelectorAll("[data-page-load-probe]").forEach((old) => old.remove());
+                    field.value = text;
+                    field.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
+                    await settled();
+                    field.focus();
+                    field.setSelectionRange(text.length, text.length);
+                    await settled();
+                    globalThis.keystrokePainted ??= {};
+                    if (probe && !globalThis.keystrokeObserver) {
+                        globalThis.keystrokeObserver = new PerformanceObserver((list) => {
+                            for (const entry of list.getEntries()) {
+                                globalThis.keystrokePainted[entry.identifier] ??= entry.renderTime;
+                            }
+                        });
+                        globalThis.keystrokeObserver.observe({ type: "element" });
+                    }
+                    const times = (globalThis.keystrokeTimes = { id });
+                    addEventListener(
+                        "keydown",
+                        (event) => {
+                            times.down = event.timeStamp;
+                            if (probe) {
+                                const mark = document.createElement("span");
+                                mark.textContent = ".";
+                                mark.dataset.pageLoadProbe = "";
+                                mark.setAttribute("elementtiming", id);
+                                Object.assign(mark.style, { position: "fixed", top: "0", left: "0", fontSize: "8px" });
+                                document.body.append(mark);
+                            }
+                            requestAnimationFrame(() =>
+                                setTimeout(() => {
+                                    times.done = performance.now();
+                                }, 0)
+                            );
+                        },
+                        { once: true, capture: true }
+                    );
+                },
+                [prefix, `keystroke-${library}-${run}`, presentation]
+            );
+            await tab.keyboard.press(key);
+            const seen = await tab.evaluate(async (probe) => {
+                const times = globalThis.keystrokeTimes;
+                const deadline = performance.now() + 10000;
+                while (
+                    (times.done === undefined || (probe && globalThis.keystrokePainted[times.id] === undefined)) &&
+                    performance.now() < deadline
+                ) {
+                    await new Promise((done) => setTimeout(done, 10));
+                }
+                const presented = globalThis.keystrokePainted[times.id];
+                return {
+                    value: document.getElementById("text").value,
+                    library: document.getElementById("steps").dataset.library,
+                    done: times.done - times.down,
+                    presented: presented === undefined ? undefined : presented - times.down,
+                };
+            }, presentation);
+            if (seen.value !== prefix + key || seen.library !== library || Number.isNaN(seen.done) || (presentation && seen.presented === undefined)) {
+                throw new Error(
+                    `a keystroke could not be measured with ${library}: the field holds ${JSON.stringify(seen.value)} (${JSON.stringify(prefix + key)} was typed), ` +
+                        `the steps are ${seen.library}'s, the frame done ${seen.done} ms and presented ${seen.presented} ms after the keydown`
+                );
+            }
+            // The first run of each library also compiles the code that it runs.
+            if (run > 0) {
+                (figures[`${library}, frame done`] ??= []).push(seen.done);
+                if (presentation) {
+                    (figures[`${library}, presented`] ??= []).push(seen.presented);
+                }
+            }
+        }
+    }
+    return figures;
+}
 const shownMessage = "page-load.mjs: the exit status or an alert is shown";
 
 async function load(network, origin, page) {
@@ -152,10 +283,32 @@ async function load(network, origin, page) {
             timeout: 60000,
         });
         told.catch(() => {}); // the static page has no exit status to tell
+        // The frame that first shows the output: element timing gives the
+        // presentation time of the frame that first paints an element's
+        // text, but only for its first text, which on a page that paints
+        // its box before the program has run is the box's placeholder. So
+        // the moment the output is written, before the page is next
+        // rendered, a probe of one character is put at the corner of the
+        // view, with an elementtiming of its own: it is first painted in the
+        // frame that first shows the output. Where the output is in the
+        // page's first paint, the probe's time is the page's first
+        // contentful paint, and #output's own element timing (its
+        // elementtiming="output") is too.
         await tab.addInitScript((message) => {
+            globalThis.elementsPainted = {};
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) {
+                    globalThis.elementsPainted[entry.identifier] ??= entry.renderTime;
+                }
+            }).observe({ type: "element", buffered: true });
             new MutationObserver((_, observer) => {
                 if (document.getElementById("output")?.dataset.exitStatus !== undefined) {
                     globalThis.exitStatusShownAt = performance.now();
+                    const probe = document.createElement("span");
+                    probe.textContent = ".";
+                    probe.setAttribute("elementtiming", "page-load-probe");
+                    Object.assign(probe.style, { position: "fixed", top: "0", left: "0", fontSize: "8px" });
+                    document.body.append(probe);
                 } else if (!document.getElementById("alert")?.textContent) {
                     return;
                 }
@@ -179,7 +332,12 @@ async function load(network, origin, page) {
             null,
             { timeout: 60000 }
         );
+        if (page !== "static.html") {
+            await tab.waitForFunction(() => globalThis.elementsPainted["page-load-probe"] !== undefined, null, { timeout: 60000 });
+        }
         const times = await tab.evaluate(() => ({
+            outputPainted: globalThis.elementsPainted["page-load-probe"],
+            outputBoxPainted: globalThis.elementsPainted.output,
             load: performance.getEntriesByType("navigation")[0].loadEventEnd,
             firstPaint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
             arrived: Math.max(...performance.getEntriesByType("resource").map((entry) => entry.responseEnd), 0),
@@ -248,6 +406,7 @@ async function load(network, origin, page) {
             // Every explorer module that the page has asked for by now,
             // one or two libraries': the first request's start, against
             // the exit status shown.
+            times.keystrokes = await keystrokes(tab, true);
             times.explorerModules = await tab.evaluate(() =>
                 performance
                     .getEntriesByType("resource")
@@ -266,6 +425,24 @@ const times = {};
 const pages = ["static", ...sites.keys()];
 const add = (list, key, value) => (list[key] ??= []).push(...[value].flat());
 const modulesSeen = {};
+// keys[engine][site's index]: each keystroke figure's list.
+const keys = { chromium: {}, firefox: {} };
+async function keystrokeLoad(origin) {
+    const tab = await firefox.newPage({ viewport: { width: 1280, height: 800 } });
+    try {
+        const failed = [];
+        tab.on("pageerror", (error) => failed.push(error.message));
+        await tab.goto(`${origin}/index.html?text=${keystrokeText(0).prefix}&middle=16`);
+        await tab.waitForSelector("#explorer-results:not([hidden])", { timeout: 20000 });
+        const figures = await keystrokes(tab, false);
+        if (failed.length > 0) {
+            throw new Error(`a script failed on ${origin}/index.html in Firefox: ${failed.join("; ")}`);
+        }
+        return figures;
+    } finally {
+        await tab.close();
+    }
+}
 let failure;
 try {
     for (const network of Object.keys(networks)) {
@@ -284,6 +461,8 @@ try {
                 add(figures, "load", result.load);
                 add(figures, "first paint", result.firstPaint);
                 if (page !== "static") {
+                    add(figures, "output painted", result.outputPainted);
+                    add(figures, "output in the first paint", result.outputPainted === result.firstPaint ? 1 : 0);
                     add(figures, "exit status", result.exitStatus);
                     add(figures, "last file arrived", result.arrived);
                     if (result.explorer) {
@@ -294,8 +473,23 @@ try {
                         add(figures, "explorer modules", result.explorerModules.length);
                         add(figures, "explorer modules before the exit status", first < result.exitStatus ? 1 : 0);
                         modulesSeen[page] = new Set([...(modulesSeen[page] ?? []), ...result.explorerModules.map(({ file }) => file)]);
+                        for (const [figure, values] of Object.entries(result.keystrokes)) {
+                            add((keys.chromium[page] ??= {}), figure, values);
+                        }
                     }
                 }
+            }
+        }
+    }
+    // The keystroke in Firefox, which has neither Chromium's network
+    // emulation nor element timing: the frame done alone, in a new tab for
+    // each load, the sites in turn, on loopback.
+    await keystrokeLoad(servers.loopback[0].origin);
+    for (let round = 0; round < rounds; round++) {
+        const order = [...sites.keys()].map((_, index, all) => all[(index + round) % all.length]);
+        for (const page of round % 2 === 0 ? order : order.reverse()) {
+            for (const [figure, values] of Object.entries(await keystrokeLoad(servers.loopback[page].origin))) {
+                add((keys.firefox[page] ??= {}), figure, values);
             }
         }
     }
@@ -303,6 +497,7 @@ try {
     failure = error.message;
 } finally {
     await browser.close();
+    await firefox.close();
     for (const list of Object.values(servers)) {
         for (const { server } of list) {
             server.close();
@@ -330,7 +525,7 @@ for (const network of Object.keys(networks)) {
     for (const page of pages) {
         const name = page === "static" ? "static page" : labels[page];
         for (const [figure, values] of Object.entries(times[network][page])) {
-            if (!["explorer run", "explorer run, to below the first view drawn", "explorer modules", "explorer modules before the exit status"].includes(figure)) {
+            if (!["explorer run", "explorer run, to below the first view drawn", "explorer modules", "explorer modules before the exit status", "output in the first paint"].includes(figure)) {
                 console.log(row(`${name}: ${figure}`, values));
             }
         }
@@ -345,7 +540,44 @@ for (const page of sites.keys()) {
     console.log(row(labels[page], times.loopback[page]["explorer run, to below the first view drawn"]));
 }
 
+console.log(`a keystroke that makes the text 64 code points, from the keydown, ms (loopback): presented, in Chromium, and the frame done, in both`);
+for (const engine of ["chromium", "firefox"]) {
+    for (const page of sites.keys()) {
+        for (const [figure, values] of Object.entries(keys[engine][page] ?? {})) {
+            console.log(row(`${labels[page]}: ${engine}, ${figure}`, values));
+        }
+    }
+}
+
 const goals = [];
+const painted = (network, page) => median(times[network][page]["output painted"]) / median(times[network].static["first paint"]);
+goals.push(["output painted / static page's first paint, loopback", 2, (page) => painted("loopback", page), (v) => `${v.toFixed(2)}x`, "≤ 2x"]);
+goals.push([
+    "loads with the output in the first paint, loopback",
+    (share) => share >= 0.9,
+    (page) => times.loopback[page]["output in the first paint"].reduce((a, b) => a + b, 0) / rounds,
+    (v) => `${Math.round(v * rounds)} of ${rounds}`,
+    "≥ 90%",
+]);
+goals.push(["output painted / static page's first paint, slow 4G", 3.4, (page) => painted("slow 4G, gzip", page), (v) => `${v.toFixed(2)}x`, "≤ 3.4x"]);
+for (const library of ["libc++", "libstdc++"]) {
+    goals.push([
+        `a keystroke, ${library}, Chromium, presented`,
+        16.7,
+        (page) => median(keys.chromium[page][`${library}, presented`]),
+        (v) => `${v.toFixed(1)} ms`,
+        "≤ 16.7 ms",
+    ]);
+}
+for (const library of ["libc++", "libstdc++"]) {
+    goals.push([
+        `a keystroke, ${library}, Firefox, frame done`,
+        16.7,
+        (page) => median(keys.firefox[page][`${library}, frame done`]),
+        (v) => `${v.toFixed(1)} ms`,
+        "≤ 16.7 ms",
+    ]);
+}
 const ratio = (network, page) => median(times[network][page]["exit status"]) / median(times[network].static.load);
 goals.push(["exit status / static page's load, loopback", 3, (page) => ratio("loopback", page), (v) => `${v.toFixed(2)}x`, "≤ 3x"]);
 goals.push(["exit status / static page's load, slow 4G", 4, (page) => ratio("slow 4G, gzip", page), (v) => `${v.toFixed(2)}x`, "≤ 4x"]);
@@ -384,9 +616,10 @@ console.log(`\ngoals${sites.length > 1 ? `, for ${labels.join(" and ")}` : ""}`)
 for (const [name, limit, figure, format, goal] of goals) {
     const cells = [...sites.keys()].map((page) => {
         const value = figure(page);
-        return `${format(value)} ${value <= limit ? "met" : "not met"}`.padStart(22);
+        const met = typeof limit === "function" ? limit(value) : value <= limit;
+        return `${format(value)} ${met ? "met" : "not met"}`.padStart(22);
     });
-    console.log(`  ${name.padEnd(44)} ${goal.padEnd(12)} ${cells.join(" ")}`);
+    console.log(`  ${name.padEnd(52)} ${goal.padEnd(12)} ${cells.join(" ")}`);
 }
 console.log(
     `  (the gzipped total is of ${sizes.map(({ files }) => files).join(" and ")} files; ` +

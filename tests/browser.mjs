@@ -142,7 +142,18 @@ async function loadReference(file = "explorer.wasm") {
 const axeScript = await readFile(join(modules, "axe-core", "axe.min.js"));
 // The check of each step's lines in this engine runs the same file in the
 // page as here.
+// The page as a host that leaves out its inline script would serve it, for
+// what the page does where the program has not run while it was parsed: it
+// runs rotate_demo.wasm, downloaded and compiled, from page.js. Beside the
+// page, so that its addresses lead to the site's files.
+const pageMarkup = await readFile(join(site, "index.html"), "utf8");
+const withoutInlineRun = pageMarkup.replace(/<script>[^]*?<\/script>\n/, "");
+if (withoutInlineRun === pageMarkup) {
+    console.error(`${site}/index.html has no inline script to leave out`);
+    process.exit(2);
+}
 const testFiles = {
+    "/without-inline-run.html": { type: types[".html"], body: withoutInlineRun },
     [`/${axePath}`]: { type: types[".js"], body: axeScript },
     "/__test/explorer_stacks.mjs": { type: types[".js"], body: await readFile(new URL("explorer_stacks.mjs", import.meta.url)) },
 };
@@ -178,9 +189,11 @@ try {
     const afterText = (page) =>
         page.$$eval("#after .cell:not(.past-end) .character", (cells) => cells.map((cell) => cell.textContent).join(""));
 
-    // The program itself.
+    // The program itself, run while the page is parsed, from the module
+    // that the page holds: rotate_demo.wasm is not downloaded.
     {
-        const { page, problems } = await open();
+        const asked = [];
+        const { page, problems } = await open("", undefined, async (newPage) => newPage.on("request", (request) => asked.push(request.url())));
         await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
         const output = await page.textContent("#output");
         check(output === "helloworld\nrotate\nworldhello", `the program wrote ${JSON.stringify(output)}`);
@@ -190,6 +203,8 @@ try {
         await page.waitForSelector("#explorer-results:not([hidden])");
         check((await afterText(page)) === "worldhello", "the explorer starts at helloworld, middle 5");
         check((await page.textContent("#alert")) === "", "no alert");
+        const downloaded = asked.filter((url) => url.endsWith("/rotate_demo.wasm"));
+        check(downloaded.length === 0, `the page runs the module it holds, and does not download rotate_demo.wasm${downloaded.length ? `: it asked for ${downloaded.join(", ")}` : ""}`);
         // Chromium warns of a preload left unused a few seconds after the load event.
         await page.waitForTimeout(4000);
         check((await page.inputValue("#step")) === "0", "the player does not start by itself");
@@ -1500,9 +1515,25 @@ try {
         await page.close();
     }
 
-    // While the program downloads, its box says so.
+    // The output needs none of the page's modules: with start.js, which
+    // loads the rest, missing, the page still shows it.
     {
-        const { page } = await open("", undefined, (newPage) =>
+        const { page } = await open("", undefined, (newPage) => newPage.route("**/start.js", (route) => route.fulfill({ status: 404, body: "" })));
+        const shown = await page
+            .waitForFunction(() => document.getElementById("output").dataset.exitStatus !== undefined, null, { timeout: 10000 })
+            .then(() => page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("exit-status").textContent]), () => null);
+        check(
+            JSON.stringify(shown) === JSON.stringify(["helloworld\nrotate\nworldhello", "0"]),
+            `with start.js missing, the page shows the program's output and exit status all the same: ${JSON.stringify(shown)}`
+        );
+        await page.close();
+    }
+
+    // Where the page has not run the program while it was parsed, page.js
+    // downloads rotate_demo.wasm and runs it; while it downloads, the
+    // program's box says so.
+    {
+        const { page } = await open("without-inline-run.html", undefined, (newPage) =>
             newPage.route("**/rotate_demo.wasm", async (route) => {
                 await new Promise((resolve) => setTimeout(resolve, 1500));
                 await route.continue();
@@ -1511,7 +1542,13 @@ try {
         await page.waitForFunction(() => document.getElementById("output").textContent !== "(not run)");
         const output = await page.textContent("#output");
         check(output === "Downloading rotate_demo.wasm…", `during the download the output says ${JSON.stringify(output)}`);
-        await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
+        const ran = await page
+            .waitForFunction(() => !document.getElementById("output").textContent.startsWith("Downloading"), null, { timeout: 20000 })
+            .then(() => page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("output").dataset.exitStatus]), () => null);
+        check(
+            JSON.stringify(ran) === JSON.stringify(["helloworld\nrotate\nworldhello", "0"]),
+            `without the page's inline run, rotate_demo.wasm downloaded runs: ${JSON.stringify(ran)}`
+        );
         await page.close();
     }
 
@@ -1522,6 +1559,7 @@ try {
     // reason beside them, while the program runs on. A download that never
     // answers is given up after the time the page allows, here shortened to
     // 2 s. One module gone costs only its library (browser_damaged.mjs).
+    // rotate_demo.wasm is downloaded only by the page without its inline run.
     const garbage = Buffer.from("\0asm\x01\0\0\0 not a module");
     const brokenFiles = [
         { file: "rotate_demo.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "rotate_demo.wasm could not be loaded" },
@@ -1535,7 +1573,7 @@ try {
         },
     ];
     for (const { file, answer, says } of brokenFiles) {
-        const { page } = await open("", undefined, async (newPage) => {
+        const { page } = await open(file === "rotate_demo.wasm" ? "without-inline-run.html" : "", undefined, async (newPage) => {
             await newPage.addInitScript(() => {
                 globalThis.rotateDemoLoadTimeoutMs = 2000;
             });

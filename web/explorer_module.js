@@ -1,7 +1,7 @@
 // An explorer module's ABI and its loading, with no DOM: what the page and
 // the tests share (EXPLORER_ABI.md). loadExplorer() instantiates a module
 // with the WASI implementation it is given (Node.js's node:wasi, or the
-// page's own, in page.js), and run() writes a text, runs it and reads the run back.
+// page's own, in wasi.js), and run() writes a text, runs it and reads the run back.
 //
 // With a line table (make_lines.mjs, at build time), run() also gives each
 // step the standard library's frames that made it, outermost first: the
@@ -139,7 +139,7 @@ const exportedFunctions = [
 ];
 
 // wasi: { wasiImport, initialize(instance) }, as node:wasi's WASI and the
-// page.js's both are. lines: the module's line table, parsed, or null.
+// wasi.js's both are. lines: the module's line table, parsed, or null.
 export async function loadExplorer(bytes, wasi, lines = null) {
     const buffer = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
     // The engine validates the module before anything here reads it.

@@ -1,6 +1,7 @@
-// Each library's explorer module, loaded in the browser with page.js's
-// WASI and its line table, and a run of it as the page shows it: the
-// steps and states as text, the method by name, each step's frames.
+// Each library's explorer module, loaded in the browser with wasi.js's
+// WASI (page.js exports it) and its line table, and a run of it as the
+// page shows it: the steps and states as text, the method by name, each
+// step's frames.
 import { containers, elements, loadExplorer, methods, tableFault } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
 import { fetchWasm, wasiWithStreams } from "./page.js";

@@ -1,11 +1,11 @@
-// The page's first script, with nothing to import, so that it comes with the
-// stylesheet: the page's first rendering waits for it (blocking="render"),
-// and it runs once the page is parsed, as a module does.
-// It starts compiling rotate_demo.wasm while the file arrives, marks the
-// page as running the program (data-program, which keeps the page's first
-// layout to its top: style.css) and loads page.js, which runs the program
-// and takes the mark away. Every layout before the program has run delays
-// the program, since its last steps run on the same thread.
+// The page's module script, run once the page is parsed, as a module is:
+// it loads page.js, and says so plainly where page.js cannot be loaded. It
+// also gives the page's downloads of .wasm files their errors and their
+// time limit. program.js has run the program by now, while the page was
+// parsed; where it did not run, this starts compiling rotate_demo.wasm and
+// marks the page as running the program (data-program, which keeps the
+// layouts before the program has run to the page's top: style.css), and
+// page.js runs the program once the module is compiled.
 
 // The browser test shortens the wait for a download that never ends.
 export const loadTimeoutMs = globalThis.rotateDemoLoadTimeoutMs ?? 15000;
@@ -19,8 +19,7 @@ function downloadError(name, error) {
 
 // A .wasm file's answer, or an error that says what went wrong, and what to
 // call once its body has been read: a download that never ends, body
-// included, is given up after a while. For rotate_demo.wasm the request is
-// the one that the page's <link rel="preload" as="fetch" crossorigin> made.
+// included, is given up after a while.
 async function download(name) {
     const abort = new AbortController();
     const timer = setTimeout(() => abort.abort(), loadTimeoutMs);
@@ -65,11 +64,15 @@ async function compileWasm(name) {
     }
 }
 
-// The program's compiled module, or null in a browser without WebAssembly.
-export const program = typeof WebAssembly === "object" ? compileWasm("rotate_demo.wasm") : null;
+// The program's compiled module where program.js has not run it, or null
+// in a browser without WebAssembly.
+const ran = globalThis.rotateDemoRun !== undefined;
+export const program = typeof WebAssembly !== "object" ? null : ran ? undefined : compileWasm("rotate_demo.wasm");
 program?.catch(() => {}); // page.js reports it
 
-document.documentElement.dataset.program = "running";
+if (!ran && program) {
+    document.documentElement.dataset.program = "running";
+}
 import("./page.js").catch((error) => {
     delete document.documentElement.dataset.program;
     const line = document.createElement("p");
