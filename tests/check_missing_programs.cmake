@@ -120,13 +120,26 @@ if(WRITES AND NOT EXISTS "${build}/${WRITES}")
     message(FATAL_ERROR "${without}, configure did not write ${WRITES}:\n${output}")
 endif()
 
+# A multi-config build's tests are listed and run for a configuration, as
+# for its first one here.
+set(config "")
+if(EXISTS "${build}/CMakeCache.txt")
+    file(STRINGS "${build}/CMakeCache.txt" types REGEX "^CMAKE_CONFIGURATION_TYPES:")
+    if(types MATCHES "=([^;\\]+)")
+        set(config -C "${CMAKE_MATCH_1}")
+    endif()
+endif()
+
 if(DISABLED OR REGISTERED)
-    execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --show-only=json-v1
+    execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" --show-only=json-v1 ${config}
         WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE json RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "ctest --show-only=json-v1 failed in ${build} (${status})")
     endif()
     string(JSON count LENGTH "${json}" tests)
+    if(count EQUAL 0)
+        message(FATAL_ERROR "${without}, ctest ${config} lists no test at all in ${build}:\n${output}")
+    endif()
     math(EXPR last "${count} - 1")
     set(listed "")
     set(disabled "")
@@ -157,7 +170,7 @@ if(DISABLED OR REGISTERED)
 endif()
 
 if(LABEL)
-    execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" -L "${LABEL}" --output-on-failure
+    execute_process(COMMAND "${CMAKE_CTEST_COMMAND}" -L "${LABEL}" ${config} --output-on-failure
         --no-tests=error --timeout 60
         WORKING_DIRECTORY "${build}" OUTPUT_VARIABLE ran ERROR_VARIABLE ran RESULT_VARIABLE status)
     if(status EQUAL 0)
