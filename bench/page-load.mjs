@@ -53,7 +53,7 @@ import { loadavg } from "node:os";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
-import { launchBrowser } from "../tests/browser_engines.mjs";
+import { launchOrSay } from "../tests/browser_engines.mjs";
 import { serveSite, types } from "../tests/site_server.mjs";
 import { filesOf, median, quantile } from "./stats.mjs";
 
@@ -131,7 +131,7 @@ const browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
 });
-const firefox = await launchBrowser("firefox", modules, firefoxPath);
+const firefox = await launchOrSay("firefox", modules, firefoxPath);
 
 // 64 code points, another text for each run, so that every run records
 // afresh; the slider is moved to 16 first, where libc++ takes 80 steps.

@@ -17,7 +17,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { WASI } from "node:wasi";
 import { containers, elements, loadExplorer, methods, recordFields } from "../web/explorer_module.js";
-import { engines, launchBrowser } from "./browser_engines.mjs";
+import { engines, launchOrSay } from "./browser_engines.mjs";
 import { serveSite, types } from "./site_server.mjs";
 
 const [modules, site, engine, browserPath, mainCpp, screenshots, libstdcxxNative] = process.argv.slice(2);
@@ -169,7 +169,7 @@ function check(condition, what) {
 }
 
 console.log(`In ${engine}, ${browserPath}`);
-const browser = await launchBrowser(engine, modules, browserPath);
+const browser = await launchOrSay(engine, modules, browserPath);
 try {
     // Every page is watched for script errors and refused resources, such as
     // what the Content-Security-Policy blocks.

@@ -10,7 +10,7 @@
 //   node browser_damaged.mjs <node_modules> <site> <chromium|firefox> <browser>
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { engines, launchBrowser } from "./browser_engines.mjs";
+import { engines, launchOrSay } from "./browser_engines.mjs";
 import { serveSite, types } from "./site_server.mjs";
 
 const [modules, site, engine, browserPath] = process.argv.slice(2);
@@ -130,7 +130,7 @@ const rawError = /TypeError|ReferenceError|Cannot read propert|can't access prop
 
 console.log(`In ${engine}, ${browserPath}`);
 const { server, origin } = await serveSite(site);
-const browser = await launchBrowser(engine, modules, browserPath);
+const browser = await launchOrSay(engine, modules, browserPath);
 try {
     for (const { what, file, body, runs, says } of cases) {
         const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });

@@ -20,10 +20,30 @@ export async function launchBrowser(engine, modules, executablePath) {
     }
     if (engine === "firefox") {
         const { default: puppeteer } = await import(pathToFileURL(join(modules, "puppeteer-core", "lib", "esm", "puppeteer", "puppeteer-core.js")));
-        return new Firefox(puppeteer, executablePath);
+        const firefox = new Firefox(puppeteer, executablePath);
+        await firefox.refuseOlder();
+        return firefox;
     }
     throw new Error(`no engine is called '${engine}': the browser test runs in ${engines.join(" or ")}`);
 }
+
+// launchBrowser() for a test or a benchmark: a browser too old to drive
+// ends it with what to install, not with a stack.
+export async function launchOrSay(engine, modules, executablePath) {
+    try {
+        return await launchBrowser(engine, modules, executablePath);
+    } catch (error) {
+        if (!(error instanceof BrowserTooOld)) {
+            throw error;
+        }
+        console.error(`FAIL ${engine}: ${error.message}`);
+        process.exit(1);
+    }
+}
+
+// What launchBrowser() throws for a browser that it can start but not
+// drive: its message says what to install instead.
+export class BrowserTooOld extends Error {}
 
 // Firefox's WebDriver BiDi can neither emulate prefers-reduced-motion nor
 // switch scripts off for one page (Firefox 153 ESR answers "unknown command
@@ -56,6 +76,34 @@ class Firefox {
             );
         }
         return this.#browsers.get(key);
+    }
+
+    // puppeteer-core, as package-lock.json pins it, sends WebDriver BiDi
+    // commands that an older Firefox does not know: Firefox 140 ESR, which
+    // Debian 12 has without its security suite, answers "unknown command
+    // emulation.setScreenOrientationOverride" to a page's viewport, the first
+    // thing that every page is given. Said once, before any check, in place
+    // of each page's stack of protocol errors.
+    async refuseOlder() {
+        let page;
+        try {
+            page = await this.newPage();
+        } catch (error) {
+            if (!/unknown command/.test(error?.message)) {
+                throw error;
+            }
+            const version = await (await this.browserWith(mainPreferences)).version();
+            await this.close();
+            throw new BrowserTooOld(
+                `${version.replace("firefox/", "Firefox ")} is older than puppeteer-core, which drives it, can use: it answers ` +
+                    `"${error.message.split(" RemoteError@")[0]}". Install the current Firefox ESR, which Debian 12's security suite ` +
+                    `carries (as root):\n` +
+                    `  echo 'deb http://deb.debian.org/debian-security bookworm-security main' >> /etc/apt/sources.list   (unless apt already uses it)\n` +
+                    `  apt-get update && apt-get install --only-upgrade firefox-esr`,
+                { cause: error }
+            );
+        }
+        await page.close();
     }
 
     async newPage({ viewport = { width: 1280, height: 720 } } = {}) {

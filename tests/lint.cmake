@@ -56,7 +56,7 @@ if(ROTATE_DEMO_STATIC AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSS
         OUTPUT_VARIABLE static_libc OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT can_unshare)
         rotate_demo_disabled(static_probe "a mount namespace of its own (unshare -m from "
-            "util-linux, as root), to hide libc.a from the configure it checks")
+            "util-linux, as root), to hide libc.a from the configure it checks${unshare_said}")
     else()
         add_test(NAME static_probe COMMAND "${CMAKE_COMMAND}"
             "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/static_probe"
