@@ -29,7 +29,7 @@ function(rotate_demo_want_program variable name package what)
     find_program(${variable} NAMES ${name})
     mark_as_advanced(${variable})
     if(NOT ${variable})
-        rotate_demo_wanted("${package}" "${what} needs ${name}")
+        rotate_demo_wanted("${package}" "${what} cannot run without ${name}")
     endif()
 endfunction()
 
