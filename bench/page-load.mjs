@@ -38,7 +38,11 @@
 // beside them, to read where the time goes. bench/explorer-modules.mjs
 // measures the explorer's modules themselves.
 //
-//   node bench/page-load.mjs [--rounds <n>] [<site>...]
+//   node bench/page-load.mjs [--rounds <n>] [--keystrokes] [<site>...]
+//
+// --keystrokes measures the keystroke alone, in both engines, each round a
+// load of its own of each site (no loads timed, no other goal), for the
+// quick runs of a change to what a keystroke draws.
 //
 // <site> defaults to build/wasm32-wasi/site, which cmake --workflow --preset
 // wasm32-wasi builds; with several, each is measured in the same rounds
@@ -67,6 +71,8 @@ function die(message) {
 }
 
 let rounds = 21;
+let keystrokesOnly = false;
+const usage = "usage: node bench/page-load.mjs [--rounds <n>] [--keystrokes] [<site>...]";
 const sites = [];
 for (let index = 2; index < process.argv.length; index++) {
     const argument = process.argv[index];
@@ -75,8 +81,10 @@ for (let index = 2; index < process.argv.length; index++) {
         if (!Number.isInteger(rounds) || rounds < 3) {
             die(`--rounds takes a whole number of at least 3, not ${process.argv[index]}`);
         }
+    } else if (argument === "--keystrokes") {
+        keystrokesOnly = true;
     } else if (argument.startsWith("-")) {
-        die(`unknown option ${argument}; usage: node bench/page-load.mjs [--rounds <n>] [<site>...]`);
+        die(`unknown option ${argument}; ${usage}`);
     } else {
         sites.push(resolve(argument));
     }
@@ -427,25 +435,26 @@ const add = (list, key, value) => (list[key] ??= []).push(...[value].flat());
 const modulesSeen = {};
 // keys[engine][site's index]: each keystroke figure's list.
 const keys = { chromium: {}, firefox: {} };
-async function keystrokeLoad(origin) {
-    const tab = await firefox.newPage({ viewport: { width: 1280, height: 800 } });
+async function keystrokeLoad(origin, engine = "firefox") {
+    const context = engine === "chromium" ? await browser.newContext({ viewport: { width: 1280, height: 800 } }) : null;
+    const tab = context ? await context.newPage() : await firefox.newPage({ viewport: { width: 1280, height: 800 } });
     try {
         const failed = [];
         tab.on("pageerror", (error) => failed.push(error.message));
         await tab.goto(`${origin}/index.html?text=${keystrokeText(0).prefix}&middle=16`);
         await tab.waitForSelector("#explorer-results:not([hidden])", { timeout: 20000 });
-        const figures = await keystrokes(tab, false);
+        const figures = await keystrokes(tab, engine === "chromium");
         if (failed.length > 0) {
-            throw new Error(`a script failed on ${origin}/index.html in Firefox: ${failed.join("; ")}`);
+            throw new Error(`a script failed on ${origin}/index.html in ${engine}: ${failed.join("; ")}`);
         }
         return figures;
     } finally {
-        await tab.close();
+        await (context ?? tab).close();
     }
 }
 let failure;
 try {
-    for (const network of Object.keys(networks)) {
+    for (const network of keystrokesOnly ? [] : Object.keys(networks)) {
         times[network] = Object.fromEntries(pages.map((page) => [page, {}]));
         // One load of each to warm the browser and the servers, not counted.
         await load(network, servers[network][0].origin, "static.html");
@@ -484,12 +493,17 @@ try {
     // The keystroke in Firefox, which has neither Chromium's network
     // emulation nor element timing: the frame done alone, in a new tab for
     // each load, the sites in turn, on loopback.
-    await keystrokeLoad(servers.loopback[0].origin);
-    for (let round = 0; round < rounds; round++) {
-        const order = [...sites.keys()].map((_, index, all) => all[(index + round) % all.length]);
-        for (const page of round % 2 === 0 ? order : order.reverse()) {
-            for (const [figure, values] of Object.entries(await keystrokeLoad(servers.loopback[page].origin))) {
-                add((keys.firefox[page] ??= {}), figure, values);
+    // With --keystrokes, Chromium's keystrokes come from loads of their own
+    // too, in the same way.
+    const engines = keystrokesOnly ? ["chromium", "firefox"] : ["firefox"];
+    for (const engine of engines) {
+        await keystrokeLoad(servers.loopback[0].origin, engine);
+        for (let round = 0; round < rounds; round++) {
+            const order = [...sites.keys()].map((_, index, all) => all[(index + round) % all.length]);
+            for (const page of round % 2 === 0 ? order : order.reverse()) {
+                for (const [figure, values] of Object.entries(await keystrokeLoad(servers.loopback[page].origin, engine))) {
+                    add((keys[engine][page] ??= {}), figure, values);
+                }
             }
         }
     }
@@ -516,28 +530,30 @@ const row = (name, values) =>
     `${Math.min(...values).toFixed(1).padStart(7)} ${Math.max(...values).toFixed(1).padStart(7)}`;
 
 console.log(
-    `page-load.mjs: ${rounds} rounds, each page cold in a fresh context, in turn; ` +
+    `page-load.mjs: ${rounds} rounds, ${keystrokesOnly ? "the keystroke alone, " : ""}each page cold in a fresh context, in turn; ` +
         `${new Date().toISOString().slice(0, 16).replace("T", " ")} UTC, load average ${loadavg()[0].toFixed(1)} at the end`
 );
-for (const network of Object.keys(networks)) {
-    console.log(`\n${network}: ms from the start of navigation`);
-    console.log(`  ${"".padEnd(width)} ${"median".padStart(7)} ${"IQR".padStart(15)} ${"min".padStart(7)} ${"max".padStart(7)}`);
-    for (const page of pages) {
-        const name = page === "static" ? "static page" : labels[page];
-        for (const [figure, values] of Object.entries(times[network][page])) {
-            if (!["explorer run", "explorer run, to below the first view drawn", "explorer modules", "explorer modules before the exit status", "output in the first paint"].includes(figure)) {
-                console.log(row(`${name}: ${figure}`, values));
+if (!keystrokesOnly) {
+    for (const network of Object.keys(networks)) {
+        console.log(`\n${network}: ms from the start of navigation`);
+        console.log(`  ${"".padEnd(width)} ${"median".padStart(7)} ${"IQR".padStart(15)} ${"min".padStart(7)} ${"max".padStart(7)}`);
+        for (const page of pages) {
+            const name = page === "static" ? "static page" : labels[page];
+            for (const [figure, values] of Object.entries(times[network][page])) {
+                if (!["explorer run", "explorer run, to below the first view drawn", "explorer modules", "explorer modules before the exit status", "output in the first paint"].includes(figure)) {
+                    console.log(row(`${name}: ${figure}`, values));
+                }
             }
         }
     }
-}
-console.log(`\none explorer run of 64 code points, style and layout included, ms (loopback)`);
-for (const page of sites.keys()) {
-    console.log(row(labels[page], times.loopback[page]["explorer run"]));
-}
-console.log(`the same runs, to the chart and the other library's steps drawn below the first view (a frame later), ms (loopback)`);
-for (const page of sites.keys()) {
-    console.log(row(labels[page], times.loopback[page]["explorer run, to below the first view drawn"]));
+    console.log(`\none explorer run of 64 code points, style and layout included, ms (loopback)`);
+    for (const page of sites.keys()) {
+        console.log(row(labels[page], times.loopback[page]["explorer run"]));
+    }
+    console.log(`the same runs, to the chart and the other library's steps drawn below the first view (a frame later), ms (loopback)`);
+    for (const page of sites.keys()) {
+        console.log(row(labels[page], times.loopback[page]["explorer run, to below the first view drawn"]));
+    }
 }
 
 console.log(`a keystroke that makes the text 64 code points, from the keydown, ms (loopback): presented, in Chromium, and the frame done, in both`);
@@ -613,7 +629,7 @@ goals.push(["rotate_demo.wasm", 155000, (page) => sizes[page].program, bytes, "â
 goals.push(["the site but the licences, gzipped", 110000, (page) => sizes[page].gzipped, bytes, "â‰¤ 110,000 B"]);
 
 console.log(`\ngoals${sites.length > 1 ? `, for ${labels.join(" and ")}` : ""}`);
-for (const [name, limit, figure, format, goal] of goals) {
+for (const [name, limit, figure, format, goal] of goals.filter(([name]) => !keystrokesOnly || name.startsWith("a keystroke"))) {
     const cells = [...sites.keys()].map((page) => {
         const value = figure(page);
         const met = typeof limit === "function" ? limit(value) : value <= limit;
@@ -621,8 +637,10 @@ for (const [name, limit, figure, format, goal] of goals) {
     });
     console.log(`  ${name.padEnd(52)} ${goal.padEnd(12)} ${cells.join(" ")}`);
 }
-console.log(
-    `  (the gzipped total is of ${sizes.map(({ files }) => files).join(" and ")} files; ` +
-        "the explorer's median is of every run but the first of each load; the explorer modules asked for: " +
-        `${[...sites.keys()].map((page) => [...(modulesSeen[page] ?? [])].sort().join(" and ") || "none").join("; ")})`
-);
+if (!keystrokesOnly) {
+    console.log(
+        `  (the gzipped total is of ${sizes.map(({ files }) => files).join(" and ")} files; ` +
+            "the explorer's median is of every run but the first of each load; the explorer modules asked for: " +
+            `${[...sites.keys()].map((page) => [...(modulesSeen[page] ?? [])].sort().join(" and ") || "none").join("; ")})`
+    );
+}

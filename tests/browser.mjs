@@ -579,21 +579,24 @@ try {
     }
 
     // What stands below the first view is drawn after the frame that shows
-    // the player: until then the chart and the other library's steps say
-    // they are updating, and once drawn they are the last text's, however
-    // many keystrokes came before that frame.
+    // the player: until then the chart, both libraries' steps and what the
+    // page says of the chosen run below the player say they are updating,
+    // while the player already holds the last text; once drawn they are the
+    // last text's, however many keystrokes came before that frame.
+    const drawnAfterKeystroke = ["cost", "other-steps", "steps", "summary", "method", "counts", "before", "after", "returned", "restored", "copied", "subrange"];
     {
         const { page } = await open("?text=abcdefgh&middle=2");
         await page.waitForSelector("#explorer-results:not([hidden])");
         await drawnBelow(page, "cost");
-        const busy = await page.evaluate(() => {
+        const busy = await page.evaluate((ids) => {
             const text = document.getElementById("text");
             for (const value of ["abcdefghijk", "abc"]) {
                 text.value = value;
                 text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
             }
-            return Object.fromEntries(["cost", "other-steps"].map((id) => [id, document.getElementById(id).getAttribute("aria-busy")]));
-        });
+            const stage = Array.from(document.querySelectorAll("#stage .cell:not(.past-end) .character"), (cell) => cell.textContent).join("");
+            return { stage, ...Object.fromEntries(ids.map((id) => [id, document.getElementById(id).getAttribute("aria-busy")])) };
+        }, drawnAfterKeystroke);
         await drawnBelow(page, "cost");
         const chart = await page.$eval("#cost", (box) => ({
             rows: box.querySelectorAll("tbody tr").length,
@@ -601,6 +604,10 @@ try {
         }));
         const other = await readList(page, "#other-steps");
         const expected = libstdcxxReference(["a", "b", "c"], 2, "vector", "char").states;
+        const chosen = await readList(page, "#steps");
+        const chosenExpected = reference(["a", "b", "c"], 2, "vector", "char").states;
+        const summary = await page.textContent("#summary");
+        const after = await page.$$eval("#after .cell:not(.past-end) .character", (cells) => cells.map((cell) => cell.textContent).join(""));
         // The table, kept from the text before and cut to the new one's
         // rows, is the table that a page opened at abc draws.
         const tableOf = (shown) => shown.$eval("#cost table", (table) => table.innerHTML);
@@ -611,10 +618,13 @@ try {
         const opened = await tableOf(fresh.page);
         await fresh.page.close();
         check(
-            busy.cost === "true" && busy["other-steps"] === "true" && chart.rows === 4 && chart.bound === "3" && JSON.stringify(other.states) === JSON.stringify(expected) && typed === opened,
-            `after two keystrokes in one frame, the chart and the other steps say they are updating (${JSON.stringify(busy)}), then show the last text, abc: ` +
+            busy.stage === "abc" && drawnAfterKeystroke.every((id) => busy[id] === "true") && chart.rows === 4 && chart.bound === "3" &&
+                JSON.stringify(other.states) === JSON.stringify(expected) && typed === opened &&
+                JSON.stringify(chosen.states) === JSON.stringify(chosenExpected) && summary.includes("“abc” into “cab”") && after === "cab",
+            `after two keystrokes in one frame, the player shows ${JSON.stringify(busy.stage)} at once, and what stands below it says it is updating (${JSON.stringify(busy)}), then shows the last text, abc: ` +
                 `the chart's table has ${chart.rows} rows and its bound is ${chart.bound}, ${typed === opened ? "as" : "unlike"} the table of a page opened at abc; ` +
-                `libstdc++'s states ${JSON.stringify(other.states)}, its module's ${JSON.stringify(expected)}`
+                `libstdc++'s states ${JSON.stringify(other.states)}, its module's ${JSON.stringify(expected)}; libc++'s ${JSON.stringify(chosen.states)}, its module's ${JSON.stringify(chosenExpected)}; ` +
+                `the summary ${JSON.stringify(summary)}; after, ${JSON.stringify(after)}`
         );
         await page.close();
     }

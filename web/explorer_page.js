@@ -83,23 +83,32 @@ function linesNote(entries) {
         .join(" ");
 }
 
-// The chosen library's run, in the player's part of the page.
+// The chosen library's run, in the player's part of the page: what the
+// first view shows of it.
 function showChosen(chosen) {
     const { run } = chosen;
-    byId("explorer-error").replaceChildren(...doubtsOf(run, chosen.library));
     byId("chosen-name").textContent = chosen.library.named;
-    byId("method-name").textContent = chosen.library.named;
-    showMethod(byId("method"), run, chosen.library);
     sentence(byId("group-a"), quoted(run.characters.slice(0, run.middle).join("")));
     sentence(byId("group-b"), quoted(run.characters.slice(run.middle).join("")));
+    byId("explorer-results").hidden = false;
+    byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
+}
+
+// What stands below the player of the chosen library's run: its summary,
+// method, every step, the counts and the results. A keystroke's frame leaves
+// them for the frame after it, as it does the other library's: 80 steps'
+// items and the results' 130 cells were most of its style and layout.
+function showChosenBelow(chosen) {
+    const { run } = chosen;
+    byId("explorer-error").replaceChildren(...doubtsOf(run, chosen.library));
+    byId("method-name").textContent = chosen.library.named;
+    showMethod(byId("method"), run, chosen.library);
     showSteps(byId("steps"), run, chosen.name);
     byId("steps").hidden = run.steps.length === 0;
     byId("steps-heading").hidden = run.steps.length === 0;
     showResults(run);
     byId("counts").textContent = countSentence(run, chosen.library);
     showSummary(byId("summary"), run, chosen.library);
-    byId("explorer-results").hidden = false;
-    byId("rtl-note").hidden = !rightToLeft.test(run.characters.join(""));
 }
 
 // The other library's run beside it, and what compares the two; with one
@@ -130,7 +139,25 @@ function showOther([chosen, other]) {
 // text's figures as the current ones; once drawn, or once drawing failed,
 // none does. next: a list of parts, each drawn whether or not one before
 // it failed; onError is told of each that did.
-const belowBoxes = ["steps", "source-panes", "explorer-error", "other-summary", "other-method", "other-steps", "figures", "cost"];
+const belowBoxes = [
+    "summary",
+    "method",
+    "steps",
+    "source-panes",
+    "explorer-error",
+    "other-summary",
+    "other-method",
+    "other-steps",
+    "counts",
+    "figures",
+    "cost",
+    "before",
+    "after",
+    "returned",
+    "restored",
+    "copied",
+    "subrange",
+];
 function drawnLater(onError) {
     let work = null;
     return (next) => {
@@ -292,8 +319,10 @@ export async function startExplorer() {
     const later = drawnLater((what, error) => alertUser(`The explorer could not draw ${what}: ${error.message}`));
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 
-    // then: what to do once the rest is drawn, as well.
-    function show(next, messages, then = () => {}) {
+    // then: what to do once the rest is drawn, as well. keystroke: the
+    // chosen library's run below the player is drawn a frame later too
+    // (on the page's first run, with no frame to keep, it is drawn at once).
+    function show(next, messages, then = () => {}, keystroke = false) {
         player.pause();
         inputs = next;
         const last = inputs.characters.length;
@@ -310,8 +339,12 @@ export async function startExplorer() {
         const chosen = entry(shown.library, { lines: false });
         chosen.run.linesUnavailable = null;
         showChosen(chosen);
+        if (!keystroke) {
+            showChosenBelow(chosen);
+        }
         player.load(chosen.run);
         later([
+            ...(keystroke ? [["its steps", () => showChosenBelow(chosen)]] : []),
             [
                 "the lines of its steps",
                 () => {
@@ -384,7 +417,8 @@ export async function startExplorer() {
             messages,
             // The address, a frame later with the rest: history.replaceState
             // takes some milliseconds of a keystroke's frame.
-            () => remember()
+            () => remember(),
+            true
         );
         if (keepPlace && was.position > 0) {
             const total = player.total;

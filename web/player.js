@@ -94,6 +94,16 @@ export function createPlayer({ onStep = () => {} } = {}) {
         }
     }
 
+    // The list of steps may be an earlier run's for a frame after a
+    // keystroke: it is marked again once it is this run's (linesCame).
+    function markListed() {
+        const list = byId("steps");
+        list.querySelector("[aria-current]")?.removeAttribute("aria-current");
+        if (position > 0 && list.children.length === run.steps.length) {
+            list.children[position - 1].setAttribute("aria-current", "step");
+        }
+    }
+
     function drawControls(step) {
         const total = run.steps.length;
         const line = byId("step-line");
@@ -107,10 +117,7 @@ export function createPlayer({ onStep = () => {} } = {}) {
         const slider = byId("step");
         slider.value = String(position);
         slider.setAttribute("aria-valuetext", where());
-        byId("steps").querySelector("[aria-current]")?.removeAttribute("aria-current");
-        if (step) {
-            byId("steps").children[position - 1].setAttribute("aria-current", "step");
-        }
+        markListed();
         const focused = document.activeElement;
         for (const [id, idle] of stepButtons) {
             byId(id).disabled = idle(position, total);
@@ -194,9 +201,11 @@ export function createPlayer({ onStep = () => {} } = {}) {
         where,
         go,
         play,
-        // The run's steps have their lines now, after it was loaded: onStep
-        // again for the place the player stands.
+        // The run's steps are listed, with their lines, after it was
+        // loaded: the list's item and onStep again for the place the player
+        // stands.
         linesCame() {
+            markListed();
             onStep(stepHere(), run);
         },
         pause,
