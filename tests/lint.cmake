@@ -161,3 +161,9 @@ add_test(NAME javascript COMMAND "${CMAKE_COMMAND}" -E env "ROTATE_DEMO_NODE_MOD
     "${ROTATE_DEMO_NODE}" "${ROTATE_DEMO_NODE_MODULES}/eslint/bin/eslint.js"
     --config "${PROJECT_SOURCE_DIR}/eslint.config.mjs" --max-warnings 0 web tests bench cmake
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+
+# The page's stylesheet, as Stylelint's recommended rules read it
+# (stylelint.config.mjs): no selector defined twice among them.
+add_test(NAME stylesheet COMMAND "${ROTATE_DEMO_NODE}" "${ROTATE_DEMO_NODE_MODULES}/stylelint/bin/stylelint.mjs"
+    --config "${PROJECT_SOURCE_DIR}/stylelint.config.mjs" --config-basedir "${ROTATE_DEMO_NODE_MODULES}/.."
+    --max-warnings 0 "${PROJECT_SOURCE_DIR}/web/style.css")
