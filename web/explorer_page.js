@@ -8,10 +8,10 @@ import { originsOf } from "./cells.js";
 import { drawCost } from "./cost_chart.js";
 import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
-import { alertUser, explorerInert, fetchWasm } from "./page.js";
+import { alertUser, explorerInert } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
-import { loadLibrary, record } from "./recording.js";
+import { fetchJson, loadLibrary, record } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
 import { sourceFault, sourceFiles, sourcePane } from "./source_pane.js";
@@ -223,19 +223,8 @@ function sourcePanes(names) {
             box.replaceChildren(line);
         };
         entry.cannotShow = cannotShow;
-        const file = sourceFiles[name];
-        fetchWasm(file)
-            .then((bytes) => {
-                let source;
-                try {
-                    source = JSON.parse(new TextDecoder().decode(bytes));
-                } catch (error) {
-                    throw new Error(`${file} is not a quoted source (${error.message})`);
-                }
-                const fault = sourceFault(source);
-                if (fault) {
-                    throw new Error(`${file} is not a quoted source that this page can use: ${fault}`);
-                }
+        fetchJson(sourceFiles[name], "a quoted source", sourceFault)
+            .then((source) => {
                 entry.pane = sourcePane(box, source);
                 entry.pane.show(...entry.wanted);
                 versions.set(name, source.package);

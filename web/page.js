@@ -52,7 +52,7 @@ async function missingScript(first, error) {
     return `${first}, or a script it imports, could not be run: ${error.message}`;
 }
 
-function loadExplorer() {
+function importExplorerPage() {
     import("./explorer_page.js").then(
         ({ startExplorer }) => startExplorer(),
         async (error) => explorerInert(new Error(await missingScript("explorer_page.js", error)))
@@ -70,7 +70,7 @@ if (globalThis.rotateDemoRun) {
         setTimeout(drawn, 100);
     });
     delete document.documentElement.dataset.program;
-    loadExplorer();
+    importExplorerPage();
 } else if (!program) {
     delete document.documentElement.dataset.program;
     alertUser("This browser does not run WebAssembly, so neither the program nor the explorer can run here.");
@@ -87,5 +87,5 @@ if (globalThis.rotateDemoRun) {
     } finally {
         delete document.documentElement.dataset.program;
     }
-    loadExplorer();
+    importExplorerPage();
 }

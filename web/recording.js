@@ -6,6 +6,23 @@ import { containers, elements, loadExplorer, methods, tableFault } from "./explo
 import { libraries } from "./libraries.js";
 import { fetchWasm, wasiWithStreams } from "./page.js";
 
+// A JSON file of the site, parsed and held to the shape that faultOf checks:
+// else an error that names the file and says what it is not, in plain words.
+export async function fetchJson(file, kind, faultOf) {
+    const bytes = await fetchWasm(file);
+    let parsed;
+    try {
+        parsed = JSON.parse(new TextDecoder().decode(bytes));
+    } catch (error) {
+        throw new Error(`${file} is not ${kind} (${error.message})`);
+    }
+    const fault = faultOf(parsed);
+    if (fault) {
+        throw new Error(`${file} is not ${kind} that this page can use: ${fault}`);
+    }
+    return parsed;
+}
+
 // A library's module, ready to run, or an error that names the file that
 // failed and says why in plain words. Its steps come without lines, saying
 // why, when its line table does not arrive or cannot be used: they play
@@ -14,16 +31,10 @@ export async function loadLibrary(library) {
     const { wasm, lines } = libraries[library];
     const [bytes, table] = await Promise.all([
         fetchWasm(wasm),
-        fetchWasm(lines)
-            .then((body) => JSON.parse(new TextDecoder().decode(body)))
-            .then((parsed) => {
-                const fault = tableFault(parsed);
-                return fault ? { lines: null, why: `${lines} is not a line table that this page can use: ${fault}` } : { lines: parsed, why: null };
-            })
-            .catch((error) => ({
-                lines: null,
-                why: error instanceof SyntaxError ? `${lines} is not a line table (${error.message})` : error.message,
-            })),
+        fetchJson(lines, "a line table", tableFault).then(
+            (parsed) => ({ lines: parsed, why: null }),
+            (error) => ({ lines: null, why: error.message })
+        ),
     ]);
     let explorer;
     try {
