@@ -1,6 +1,6 @@
 // Measures the explorer's two modules, libc++'s explorer.wasm and
 // libstdc++'s explorer_libstdcxx.wasm, as the build leaves them beside their
-// line tables, under Node.js's WASI, through web/explorer_module.js as the
+// line tables, under Node.js's WASI, through web/page/explorer_module.js as the
 // page loads them. It prints each figure with its goal, met or not met:
 //
 //   - one run of 64 code points inside the module (explorer_module.js's
@@ -30,7 +30,7 @@ import { loadavg } from "node:os";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
-import { loadExplorer } from "../web/explorer_module.js";
+import { loadExplorer } from "../web/page/explorer_module.js";
 import { filesOf, median } from "./stats.mjs";
 
 // Node.js calls its WASI experimental, once, on standard error: not a

@@ -16,7 +16,7 @@ import { mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { WASI } from "node:wasi";
-import { containers, elements, loadExplorer, methods, recordFields } from "../web/explorer_module.js";
+import { containers, elements, loadExplorer, methods, recordFields } from "../web/page/explorer_module.js";
 import { engines, launchOrSay } from "./browser_engines.mjs";
 import { serveSite, types } from "./site_server.mjs";
 
@@ -452,7 +452,7 @@ try {
 
     // The cost chart: its table holds, for each library and every middle,
     // the figures of the library's own module at that middle, run here
-    // through web/explorer_module.js; the drawing agrees with them: in the
+    // through web/page/explorer_module.js; the drawing agrees with them: in the
     // swaps' panel a vertex of each library's line at every middle, as high
     // as its swaps, and the bound across it at last - first; in the steps'
     // panel the same of its steps, and no bound, which counts swaps alone;
@@ -1383,7 +1383,7 @@ try {
         await page.close();
     }
 
-    // The library's own source beside the player (web/source_pane.js): after
+    // The library's own source beside the player (web/page/source_pane.js): after
     // each Next, the pane marks the lines that the current step's
     // data-source names, in order, each in a function quoted from its file
     // and with a label in words, and no other line; one of them is in the
@@ -1656,7 +1656,7 @@ try {
     // run here; and stackOffsets() reads from this engine's own stack text,
     // taken at each step, the module offsets that it reads from V8's.
     {
-        const { loadExplorer, stackOffsets } = await import("../web/explorer_module.js");
+        const { loadExplorer, stackOffsets } = await import("../web/page/explorer_module.js");
         const { runStacks } = await import("./explorer_stacks.mjs");
         const lineRuns = [
             ["helloworld", 5, 0, 0],

@@ -1,5 +1,5 @@
 // Each explorer module cut short, as a download that stopped early leaves
-// it: the page's loader (web/explorer_module.js, with the module's own line
+// it: the page's loader (web/page/explorer_module.js, with the module's own line
 // table) must give an error within a second, at every section boundary, just
 // after each section's id, inside each section's size and at random points.
 // A cut that leaves whole sections alone, dropping only custom sections at
@@ -72,7 +72,7 @@ const workerSource = `
     });
     parentPort.postMessage("ready");
 `;
-const loader = new URL("../web/explorer_module.js", import.meta.url).href;
+const loader = new URL("../web/page/explorer_module.js", import.meta.url).href;
 
 function startWorker() {
     const worker = new Worker(new URL(`data:text/javascript,${encodeURIComponent(workerSource)}`), { workerData: { loader } });

@@ -13,7 +13,7 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
-import { containers, elements, loadExplorer, methods } from "../web/explorer_module.js";
+import { containers, elements, loadExplorer, methods } from "../web/page/explorer_module.js";
 
 const [modulePath, sentencesPath, corpusPath, includeDir] = process.argv.slice(2);
 if (!includeDir) {

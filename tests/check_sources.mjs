@@ -1,4 +1,4 @@
-// Checks a library's quoted source in the site (web/make_sources.mjs) against
+// Checks a library's quoted source in the site (web/tools/make_sources.mjs) against
 // what it quotes: every quoted line, and each header's notice, must be the
 // header's own on disk at that number; every frame of the module's line table
 // from the algorithm's header in must lie inside a quoted function of its

@@ -8,7 +8,7 @@
 import { spawnSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { WASI } from "node:wasi";
-import { recordFields, stepWords } from "../web/explorer_module.js";
+import { recordFields, stepWords } from "../web/page/explorer_module.js";
 
 const [modulePath, nativePath, corpusPath] = process.argv.slice(2);
 if (!corpusPath) {

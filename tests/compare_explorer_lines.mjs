@@ -18,7 +18,7 @@
 import { spawnSync } from "node:child_process";
 import { readFile, realpath } from "node:fs/promises";
 import { WASI } from "node:wasi";
-import { loadExplorer } from "../web/explorer_module.js";
+import { loadExplorer } from "../web/page/explorer_module.js";
 
 const [modulePath, linesPath, nativePath, corpusPath, symbolizer, includeDir, algorithmHeader, compared] =
     process.argv.slice(2);

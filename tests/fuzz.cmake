@@ -38,7 +38,7 @@ mark_as_advanced(ROTATE_DEMO_LLVM_SYMBOLIZER)
 # target built against one standard library, and its test of the same name.
 function(rotate_demo_fuzz_explorer name stdlib)
     add_executable(${name} fuzz_explorer.cpp)
-    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/web")
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/web/recorder")
     target_compile_features(${name} PRIVATE cxx_std_20)
     set_target_properties(${name} PROPERTIES CXX_EXTENSIONS OFF)
     set(fuzz_flags -stdlib=${stdlib} -fsanitize=fuzzer,address,undefined

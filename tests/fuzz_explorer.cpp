@@ -1,4 +1,4 @@
-// libFuzzer's target for the explorer's core (web/explorer_recorder.hpp), built
+// libFuzzer's target for the explorer's core (web/recorder/explorer_recorder.hpp), built
 // natively with Clang 19 once against libc++ 19 and once against libstdc++ 12,
 // the libraries that the explorer's modules are built with. Each input is one
 // request; every recording is checked against what the explorer claims of it,

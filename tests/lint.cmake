@@ -6,7 +6,7 @@ include(NodePackages)
 
 file(GLOB_RECURSE formatted_sources CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/tests/*.cpp"
-    "${PROJECT_SOURCE_DIR}/web/*.cpp" "${PROJECT_SOURCE_DIR}/web/*.hpp"
+    "${PROJECT_SOURCE_DIR}/web/recorder/*.cpp" "${PROJECT_SOURCE_DIR}/web/recorder/*.hpp"
     "${PROJECT_SOURCE_DIR}/bench/*.c")
 add_test(NAME format COMMAND "${ROTATE_DEMO_CLANG_FORMAT}" --dry-run -Werror ${formatted_sources})
 
@@ -166,4 +166,4 @@ add_test(NAME javascript COMMAND "${CMAKE_COMMAND}" -E env "ROTATE_DEMO_NODE_MOD
 # (stylelint.config.mjs): no selector defined twice among them.
 add_test(NAME stylesheet COMMAND "${ROTATE_DEMO_NODE}" "${ROTATE_DEMO_NODE_MODULES}/stylelint/bin/stylelint.mjs"
     --config "${PROJECT_SOURCE_DIR}/stylelint.config.mjs" --config-basedir "${ROTATE_DEMO_NODE_MODULES}/.."
-    --max-warnings 0 "${PROJECT_SOURCE_DIR}/web/style.css")
+    --max-warnings 0 "${PROJECT_SOURCE_DIR}/web/page/style.css")

@@ -12,7 +12,7 @@
 //   node make_lines.mjs <module.wasm with DWARF> <output.json> <llvm-objdump> <llvm-symbolizer> <include dir>...
 import { spawnSync } from "node:child_process";
 import { readFile, realpath, writeFile } from "node:fs/promises";
-import { codeSection, fnv1a } from "./explorer_module.js";
+import { codeSection, fnv1a } from "../page/explorer_module.js";
 
 const [modulePath, outputPath, objdump, symbolizer, ...includeDirs] = process.argv.slice(2);
 if (includeDirs.length === 0) {

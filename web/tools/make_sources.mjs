@@ -22,7 +22,7 @@
 // "#first line#last line" to take only that part of it.
 import { spawnSync } from "node:child_process";
 import { mkdir, readFile, realpath, stat, writeFile } from "node:fs/promises";
-import { codeSection } from "./explorer_module.js";
+import { codeSection } from "../page/explorer_module.js";
 
 const [modulePath, linesPath, outputDir, outputName, library, algorithmHeader, spdx, symbolizer,
     dpkgQuery, includeDir, ...licenceArgs] = process.argv.slice(2);
@@ -53,7 +53,7 @@ if (!code) {
 }
 const table = JSON.parse(await readFile(linesPath, "utf8"));
 const root = `${await realpath(includeDir)}/`;
-const project = `${await realpath(new URL("..", import.meta.url).pathname)}/`;
+const project = `${await realpath(new URL("../..", import.meta.url).pathname)}/`;
 const isAlgorithm = (frame) => frame.startsWith(`${algorithmHeader}:`);
 
 // The calls that pass through the algorithm's header; of each, the frames
