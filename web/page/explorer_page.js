@@ -15,7 +15,7 @@ import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./que
 import { fetchJson, loadLibrary, record } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
-import { sourceFault, sourceFiles, sourcePane } from "./source_pane.js";
+import { sourceFault, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
 import { alertUser } from "./wasi_functions.js";
 
@@ -223,7 +223,7 @@ function sourcePanes(names) {
             box.replaceChildren(line);
         };
         entry.cannotShow = cannotShow;
-        fetchJson(sourceFiles[name], "a quoted source", sourceFault)
+        fetchJson(libraries[name].source, "a quoted source", sourceFault)
             .then((source) => {
                 entry.pane = sourcePane(box, source);
                 entry.pane.show(...entry.wanted);
