@@ -8,8 +8,14 @@ include_guard(GLOBAL)
 
 # The description's path, set in each function's own scope: the include
 # guard leaves a variable of this file's in the first including folder alone.
+# ROTATE_DEMO_LIBRARIES_JSON names another, for the test of the reader's
+# messages (tests/check_libraries_json.cmake).
 macro(_rotate_demo_explorer_description)
-    file(REAL_PATH "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web/page/libraries.json" ROTATE_DEMO_EXPLORER_DESCRIPTION)
+    if(ROTATE_DEMO_LIBRARIES_JSON)
+        set(ROTATE_DEMO_EXPLORER_DESCRIPTION "${ROTATE_DEMO_LIBRARIES_JSON}")
+    else()
+        file(REAL_PATH "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../web/page/libraries.json" ROTATE_DEMO_EXPLORER_DESCRIPTION)
+    endif()
 endmacro()
 
 # rotate_demo_explorer_libraries(<output variable>): the libraries' names,

@@ -1,7 +1,9 @@
 // Fails when the page's modules import one another in a circle: a module in
 // a circle can run before the one it imports has finished, and reads its
 // exports uninitialised. Every relative import counts, static, re-exported
-// or dynamic (import("./x.js")), since each one runs the imported module.
+// or dynamic (import("./x.js")), since each one runs the imported module;
+// and a module that imports a JSON file imports the modules it names, as
+// libraries.js imports the sentences that libraries.json names.
 //
 //   node check_import_cycles.mjs <folder of the page's modules>
 import { readdir, readFile } from "node:fs/promises";
@@ -24,12 +26,27 @@ if (files.length === 0) {
 
 // Every specifier in quotes after "from" or inside import( ), that is relative.
 const importPattern = /(?:\bfrom\s*|\bimport\s*\(\s*)["'](\.{1,2}\/[^"']+)["']/g;
+// Every string of a JSON file that names a module beside it.
+async function modulesNamedIn(json) {
+    const named = [];
+    const walk = (value) => {
+        if (typeof value === "string" && value.endsWith(".js")) {
+            named.push(resolve(dirname(json), value));
+        } else if (value && typeof value === "object") {
+            Object.values(value).forEach(walk);
+        }
+    };
+    walk(JSON.parse(await readFile(json, "utf8")));
+    return named;
+}
 const imports = new Map();
 for (const file of files) {
     const text = await readFile(file, "utf8");
-    const found = [...text.matchAll(importPattern)]
-        .map(([, specifier]) => resolve(dirname(file), specifier))
-        .filter((target) => target.endsWith(".js"));
+    const targets = [...text.matchAll(importPattern)].map(([, specifier]) => resolve(dirname(file), specifier));
+    const found = targets.filter((target) => target.endsWith(".js"));
+    for (const json of targets.filter((target) => target.endsWith(".json"))) {
+        found.push(...(await modulesNamedIn(json)));
+    }
     imports.set(file, [...new Set(found)]);
 }
 

@@ -16,7 +16,9 @@ export { wasiWithStreams } from "./wasi_functions.js";
 // Which script of the explorer's kept it from loading: the browser names only
 // the one it was asked for, whichever of the scripts it imports was missing.
 // Each is fetched again, from explorer_page.js along its imports, and the
-// first that does not come is named.
+// first that does not come is named. A JSON file among them is followed to
+// the modules it names: libraries.json's sentences, which libraries.js
+// imports by those names.
 async function missingScript(first, error) {
     const seen = new Set([first]);
     const queue = [[first, null]];
@@ -26,9 +28,10 @@ async function missingScript(first, error) {
         try {
             text = new TextDecoder().decode(await fetchWasm(name));
         } catch (failed) {
-            return importer ? `${failed.message}; ${importer} imports it` : failed.message;
+            return importer ? `${failed.message}; ${importer} ${importer.endsWith(".json") ? "names" : "imports"} it` : failed.message;
         }
-        for (const [, imported] of text.matchAll(/\bfrom\s*"\.\/([^"/]+\.js)"/g)) {
+        const imports = name.endsWith(".json") ? /"([^"/]+\.js)"/g : /\bfrom\s*"\.\/([^"/]+\.js(?:on)?)"/g;
+        for (const [, imported] of text.matchAll(imports)) {
             if (!seen.has(imported)) {
                 seen.add(imported);
                 queue.push([imported, name]);
