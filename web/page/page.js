@@ -10,9 +10,6 @@ import { fetchWasm } from "./download.js";
 import { explorerInert } from "./explorer_inert.js";
 import { alertUser, runProgram, showRun } from "./wasi_functions.js";
 
-// The browser tests run the explorer's modules in the page with its WASI.
-export { wasiWithStreams } from "./wasi_functions.js";
-
 // Which script of the explorer's kept it from loading: the browser names only
 // the one it was asked for, whichever of the scripts it imports was missing.
 // Each is fetched again, from explorer_page.js along its imports, and the
