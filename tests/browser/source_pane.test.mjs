@@ -8,9 +8,9 @@ import { drawnBelow, libraries, origin, pageTest, site } from "./setup.mjs";
 
 // Each library's quoted source stands beside the player, from the site's
 // file of it, which names the library's Debian package and version; the
-// page names both. A source file that does not come is said in the box
+// page names each. A source file that does not come is said in the box
 // where the source would stand.
-pageTest("the page names both libraries' packages and shows the source of the one in the player", async (run) => {
+pageTest("the page names every library's package and shows the source of the one in the player", async (run) => {
     const { page, problems } = await run.open("?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B");
     await page.waitForSelector("#explorer-results:not([hidden])");
     const sources = await Promise.all(
@@ -19,9 +19,10 @@ pageTest("the page names both libraries' packages and shows the source of the on
     const expected = `The libraries recorded here: ${libraries.map(({ named }, index) => `${named} is Debian's ${sources[index].package.name} ${sources[index].package.version}`).join("; ")}.`;
     await page.waitForFunction(() => !document.getElementById("versions").hidden, null, { timeout: 10000 }).catch(() => {});
     const versions = await page.textContent("#versions");
-    run.check(versions === expected, `the page names both libraries' packages: ${JSON.stringify(versions)}, against ${JSON.stringify(expected)}`);
+    run.check(versions === expected, `the page names every library's package: ${JSON.stringify(versions)}, against ${JSON.stringify(expected)}`);
     const panes = await page.$$eval("#source-panes > div", (boxes) => boxes.map((box) => [box.dataset.library, box.hidden, box.textContent.length > 0]));
-    run.check(JSON.stringify(panes) === JSON.stringify([["libc++", true, true], ["libstdc++", false, true]]), `the source of the library in the player is shown, the other's not: ${JSON.stringify(panes)}`);
+    const shownPanes = libraries.map(({ name }) => [name, name !== "libstdc++", true]);
+    run.check(JSON.stringify(panes) === JSON.stringify(shownPanes), `the source of the library in the player is shown, the others' not: ${JSON.stringify(panes)}`);
     run.check(problems.length === 0, `the sources: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
     await page.close();
 });
