@@ -73,11 +73,14 @@ endfunction()
 # headers and libstdc++.so.6), compiled by Clang 19 as the libstdc++ module
 # is, so that libFuzzer and the sanitizers drive it as they drive libc++'s;
 # the native comparison with g++ 12 is tests/explorer_dump.cpp's.
+# fuzz_explorers builds them all, for the fuzz preset.
 include(ExplorerLibraries)
 rotate_demo_explorer_libraries(fuzzed_libraries)
+add_custom_target(fuzz_explorers)
 foreach(library IN LISTS fuzzed_libraries)
     rotate_demo_fuzz_explorer("${library}")
     rotate_demo_explorer_library("${library}" lib)
+    add_dependencies(fuzz_explorers fuzz_${lib_TARGET})
     # Debian builds libFuzzer against libstdc++, not against a private libc++
     # of its own, so its runtime needs libstdc++ beside a target's libc++; the
     # two keep their names apart (std::__cxx11, std::__1). Named by file,
