@@ -1,7 +1,7 @@
-// Measures the explorer's two modules, libc++'s explorer.wasm and
-// libstdc++'s explorer_libstdcxx.wasm, as the build leaves them beside their
-// line tables, under Node.js's WASI, through web/page/explorer_module.js as the
-// page loads them. It prints each figure with its goal, met or not met:
+// Measures each of the explorer's modules (web/page/libraries.json's:
+// libc++'s explorer.wasm and libstdc++'s explorer_libstdcxx.wasm), as the
+// build leaves them beside their line tables, under Node.js's WASI, through
+// web/page/explorer_module.js as the page loads them. It prints each figure with its goal, met or not met:
 //
 //   - one run of 64 code points inside the module (explorer_module.js's
 //     run(), from writing the text to reading the steps back), at most 5 ms
@@ -31,6 +31,7 @@ import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { loadExplorer } from "../web/page/explorer_module.js";
+import description from "../web/page/libraries.json" with { type: "json" };
 import { filesOf, median } from "./stats.mjs";
 
 // Node.js calls its WASI experimental, once, on standard error: not a
@@ -63,7 +64,8 @@ for (let index = 2; index < process.argv.length; index++) {
     }
 }
 build ??= join(root, "build/wasm32-wasi");
-const libraries = { "libc++": "explorer", "libstdc++": "explorer_libstdcxx" };
+// Each library's module by its name, as web/page/libraries.json has them.
+const libraries = Object.fromEntries(description.libraries.map(({ name, target }) => [name, target]));
 const files = Object.values(libraries).flatMap((name) => [`${name}.wasm`, `${name}.lines.json`]);
 for (const file of files) {
     await access(join(build, "web", file)).catch(() =>

@@ -59,7 +59,11 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 import { launchOrSay } from "../tests/browser/engines.mjs";
 import { serveSite, types } from "../tests/site_server.mjs";
+import description from "../web/page/libraries.json" with { type: "json" };
 import { filesOf, median, quantile } from "./stats.mjs";
+
+// The libraries the page records, in its order.
+const libraryNames = description.libraries.map(({ name }) => name);
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
@@ -170,7 +174,7 @@ const keystrokeText = (run) => {
 // The page's own work of a frame later is queued after the frame done.
 async function keystrokes(tab, presentation) {
     const figures = {};
-    for (const library of ["libc++", "libstdc++"]) {
+    for (const library of libraryNames) {
         await tab.evaluate((name) => {
             const select = document.getElementById("library");
             select.value = name;
@@ -576,7 +580,7 @@ goals.push([
     "≥ 90%",
 ]);
 goals.push(["output painted / static page's first paint, slow 4G", 3.4, (page) => painted("slow 4G, gzip", page), (v) => `${v.toFixed(2)}x`, "≤ 3.4x"]);
-for (const library of ["libc++", "libstdc++"]) {
+for (const library of libraryNames) {
     goals.push([
         `a keystroke, ${library}, Chromium, presented`,
         16.7,
@@ -585,7 +589,7 @@ for (const library of ["libc++", "libstdc++"]) {
         "≤ 16.7 ms",
     ]);
 }
-for (const library of ["libc++", "libstdc++"]) {
+for (const library of libraryNames) {
     goals.push([
         `a keystroke, ${library}, Firefox, frame done`,
         16.7,

@@ -98,16 +98,33 @@ function(rotate_demo_require_line_tools)
         "The explorer's modules, to strip their debug sections,")
 endfunction()
 
-# rotate_demo_require_native_libcxx(): ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE,
-# libc++ 19's headers for this host, which the libc++ explorer module's
-# native counterpart is built with (tests/CMakeLists.txt).
-function(rotate_demo_require_native_libcxx)
-    set(ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE /usr/lib/llvm-19/include/c++/v1 CACHE PATH
-        "libc++ 19's headers for this host, which the native explorer_dump is built with")
-    if(NOT EXISTS "${ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE}/__algorithm/rotate.h")
-        rotate_demo_missing("libc++-19-dev libc++abi-19-dev"
-            "The libc++ explorer module's native counterpart needs libc++ 19's headers for this host, in ${ROTATE_DEMO_LIBCXX_NATIVE_INCLUDE}")
+# rotate_demo_require_native_headers(<cache variable> <default> <its help>
+#     <a header it holds> <Debian packages> <library>): the headers for this
+# host that an explorer module's native counterpart is built with
+# (tests/CMakeLists.txt), where they are not the module's own.
+function(rotate_demo_require_native_headers variable default about header packages library)
+    set(${variable} "${default}" CACHE PATH "${about}")
+    if(NOT EXISTS "${${variable}}/${header}")
+        rotate_demo_missing("${packages}"
+            "The ${library} explorer module's native counterpart needs ${library}'s headers for this host, in ${${variable}}")
     endif()
+endfunction()
+
+# rotate_demo_want_explorer_natives(): what each explorer module's native
+# counterpart needs (web/page/libraries.json's native fields), for a
+# configure that stops to name it all.
+function(rotate_demo_want_explorer_natives)
+    include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ExplorerLibraries.cmake")
+    rotate_demo_explorer_libraries(libraries)
+    foreach(library IN LISTS libraries)
+        rotate_demo_explorer_library("${library}" lib)
+        if(lib_NATIVE_INCLUDE_DEFAULT)
+            rotate_demo_require_native_headers("${lib_NATIVE_INCLUDE_VARIABLE}" "${lib_NATIVE_INCLUDE_DEFAULT}"
+                "${lib_NATIVE_INCLUDE_ABOUT}" "${lib_ALGORITHM}" "${lib_NATIVE_PACKAGES}" "${lib_NAMED}")
+        endif()
+        rotate_demo_want_native_compiler("${lib_NATIVE_COMPILER}" "${lib_NATIVE_PACKAGE}"
+            "${lib_TARGET}_equals_native and ${lib_TARGET}_lines_equal_native")
+    endforeach()
 endfunction()
 
 # rotate_demo_want_explorer_tidy(): ROTATE_DEMO_CLANG_TIDY_19, the
@@ -250,10 +267,8 @@ function(rotate_demo_check_target)
             rotate_demo_require_node("The page, for its modules' line tables,")
             rotate_demo_require_line_tools()
             if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)
-                rotate_demo_require_native_libcxx()
+                rotate_demo_want_explorer_natives()
                 rotate_demo_want_explorer_tidy()
-                rotate_demo_want_native_compiler(g++-12 g++-12
-                    "explorer_libstdcxx_equals_native and explorer_libstdcxx_lines_equal_native")
             endif()
         endif()
     endif()

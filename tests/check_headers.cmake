@@ -1,13 +1,14 @@
-# Fails if compiling SOURCES with the libstdc++ explorer module's header
-# search takes any header from outside FOLDERS and the compiler's own
+# Fails if compiling SOURCES with an explorer module's own header search
+# (LIBRARY's: libstdc++'s) takes any header from outside FOLDERS and the compiler's own
 # (its resource folder): above all, one of the host's glibc headers
 # (/usr/include/stdio.h, /usr/include/x86_64-linux-gnu/bits/...), which
 # would describe x86-64 Linux, not WASI, to the module. It asks the compiler
 # itself, with -M, which files it reads.
 #
-#   cmake -DCOMPILER=... -DTARGET=... -DFLAGS=a|b -DFOLDERS=a|b -DSOURCES=a|b -P check_headers.cmake
+#   cmake -DCOMPILER=... -DTARGET=... -DFLAGS=a|b -DFOLDERS=a|b -DSOURCES=a|b
+#         -DLIBRARY=<its name> -P check_headers.cmake
 
-foreach(name IN ITEMS COMPILER TARGET FLAGS FOLDERS SOURCES)
+foreach(name IN ITEMS COMPILER TARGET FLAGS FOLDERS SOURCES LIBRARY)
     if(NOT DEFINED ${name})
         message(FATAL_ERROR "check_headers.cmake needs -D${name}=...")
     endif()
@@ -59,7 +60,7 @@ list(LENGTH headers headers)
 if(strangers)
     list(JOIN strangers "\n  " strangers)
     list(JOIN folders "\n  " folders)
-    message(FATAL_ERROR "The libstdc++ explorer module reads headers from outside its "
+    message(FATAL_ERROR "The ${LIBRARY} explorer module reads headers from outside its "
         "folders; a host header among them describes the host's C library, not WASI's:\n  "
         "${strangers}\nIts folders:\n  ${folders}")
 endif()

@@ -34,17 +34,22 @@ set(fuzz_min_runs ${ROTATE_DEMO_FUZZ_MIN_RUNS})
 find_program(ROTATE_DEMO_LLVM_SYMBOLIZER NAMES llvm-symbolizer-19 llvm-symbolizer)
 mark_as_advanced(ROTATE_DEMO_LLVM_SYMBOLIZER)
 
-# rotate_demo_fuzz_explorer(<name> <library flag> <definitions>...): the fuzz
-# target built against one standard library, and its test of the same name.
-function(rotate_demo_fuzz_explorer name stdlib)
+# rotate_demo_fuzz_explorer(<library>): the fuzz target built against one
+# standard library of web/page/libraries.json, fuzz_<its module's target>,
+# and its test of the same name.
+function(rotate_demo_fuzz_explorer library)
+    rotate_demo_explorer_library("${library}" lib)
+    set(name fuzz_${lib_TARGET})
+    set(stdlib ${lib_FUZZ_STDLIB})
     add_executable(${name} fuzz_explorer.cpp)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/web/recorder")
     target_compile_features(${name} PRIVATE cxx_std_20)
     set_target_properties(${name} PROPERTIES CXX_EXTENSIONS OFF)
     set(fuzz_flags -stdlib=${stdlib} -fsanitize=fuzzer,address,undefined
         -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_compile_options(${name} PRIVATE ${fuzz_flags} ${gnu_warnings})
-    target_compile_definitions(${name} PRIVATE ${ARGN})
+    target_compile_options(${name} PRIVATE ${fuzz_flags})
+    target_link_libraries(${name} PRIVATE rotate_demo_warnings)
+    target_compile_definitions(${name} PRIVATE ${lib_FUZZ_DEFINITIONS})
     target_link_options(${name} PRIVATE ${fuzz_flags})
 
     add_test(NAME ${name} COMMAND "${CMAKE_COMMAND}"
@@ -61,19 +66,27 @@ function(rotate_demo_fuzz_explorer name stdlib)
     endif()
 endfunction()
 
-# libc++'s extensive hardening adds its own checks of every container and
-# iterator use; it does not change which method std::rotate picks.
-rotate_demo_fuzz_explorer(fuzz_explorer libc++
-    _LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_EXTENSIVE)
-# Debian builds libFuzzer against libstdc++, not against a private libc++ of its
-# own, so its runtime needs libstdc++ beside the target's libc++; the two keep
-# their names apart (std::__cxx11, std::__1). Named by file, since Clang's
-# driver reads -lstdc++ as "the C++ library chosen", which here is libc++.
-target_link_libraries(fuzz_explorer PRIVATE -l:libstdc++.so.6)
-
-# libstdc++ 12, the real library of GCC 12 (its headers and libstdc++.so.6),
-# compiled by Clang 19 as the libstdc++ module is, so that libFuzzer and the
-# sanitizers drive it as they drive libc++'s; the native comparison with
-# g++ 12 is tests/explorer_dump.cpp's. _GLIBCXX_ASSERTIONS is libstdc++'s
-# counterpart of libc++'s hardening, and does not change its dispatch.
-rotate_demo_fuzz_explorer(fuzz_explorer_libstdcxx libstdc++ _GLIBCXX_ASSERTIONS)
+# One for each library, with the library's own checks of every container
+# and iterator use on (libraries.json's fuzz.definitions: libc++'s extensive
+# hardening, libstdc++'s _GLIBCXX_ASSERTIONS), which do not change which
+# method std::rotate picks. libstdc++'s is the real library of GCC 12 (its
+# headers and libstdc++.so.6), compiled by Clang 19 as the libstdc++ module
+# is, so that libFuzzer and the sanitizers drive it as they drive libc++'s;
+# the native comparison with g++ 12 is tests/explorer_dump.cpp's.
+# fuzz_explorers builds them all, for the fuzz preset.
+include(ExplorerLibraries)
+rotate_demo_explorer_libraries(fuzzed_libraries)
+add_custom_target(fuzz_explorers)
+foreach(library IN LISTS fuzzed_libraries)
+    rotate_demo_fuzz_explorer("${library}")
+    rotate_demo_explorer_library("${library}" lib)
+    add_dependencies(fuzz_explorers fuzz_${lib_TARGET})
+    # Debian builds libFuzzer against libstdc++, not against a private libc++
+    # of its own, so its runtime needs libstdc++ beside a target's libc++; the
+    # two keep their names apart (std::__cxx11, std::__1). Named by file,
+    # since Clang's driver reads -lstdc++ as "the C++ library chosen", which
+    # there is libc++.
+    if(lib_FUZZ_STDLIB STREQUAL "libc++")
+        target_link_libraries(fuzz_${lib_TARGET} PRIVATE -l:libstdc++.so.6)
+    endif()
+endforeach()

@@ -91,7 +91,7 @@ rotate_explorer::shape predicted(std::uint32_t container, bool trivial, std::siz
     }
     return {.kind = method::forward};
 }
-#else
+#elif defined(__GLIBCXX__)
 // libstdc++ 12's choice, from bits/stl_algo.h: the overload of __rotate for the
 // iterator category, and for random access whether the groups are equal and
 // whether the value type is __is_pod. Its block swaps run Euclid's algorithm
@@ -118,6 +118,8 @@ rotate_explorer::shape predicted(std::uint32_t container, bool trivial, std::siz
     }
     return {.kind = method::blocks};
 }
+#else
+#error "No prediction of this library's dispatch: write one beside libc++'s and libstdc++'s."
 #endif
 
 bool starts_with(std::span<const char32_t> row, const std::vector<char32_t>& text)

@@ -162,6 +162,15 @@ add_test(NAME javascript COMMAND "${CMAKE_COMMAND}" -E env "ROTATE_DEMO_NODE_MOD
     --config "${PROJECT_SOURCE_DIR}/eslint.config.mjs" --max-warnings 0 web tests bench cmake
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
+# The libraries' description as cmake/ExplorerLibraries.cmake reads it, and
+# its words for each damaged copy (check_libraries_json.cmake).
+add_test(NAME libraries_description COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/libraries_description" -P "${CMAKE_CURRENT_SOURCE_DIR}/check_libraries_json.cmake")
+
+# No circle among the page's modules' imports (check_import_cycles.mjs).
+add_test(NAME page_imports_acyclic COMMAND "${ROTATE_DEMO_NODE}" --no-warnings
+    "${CMAKE_CURRENT_SOURCE_DIR}/check_import_cycles.mjs" "${PROJECT_SOURCE_DIR}/web/page")
+
 # The page's stylesheet, as Stylelint's recommended rules read it
 # (stylelint.config.mjs): no selector defined twice among them.
 add_test(NAME stylesheet COMMAND "${ROTATE_DEMO_NODE}" "${ROTATE_DEMO_NODE_MODULES}/stylelint/bin/stylelint.mjs"

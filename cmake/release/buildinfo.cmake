@@ -266,17 +266,21 @@ function(installed_package out_var dependency from_arch)
 endfunction()
 
 # buildinfo_explorer_libraries(<output variable>): one line for each
-# library whose std::rotate the page's explorer shows, naming the Debian
+# library whose std::rotate the page's explorer shows (web/page/
+# libraries.json, cmake/ExplorerLibraries.cmake), naming the Debian
 # package that owns its headers, with its exact version: the release holds
 # no page, but the page names the same versions beside each library's lines.
 function(buildinfo_explorer_libraries out_var)
     include("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../ExplorerLibraries.cmake")
     set(lines "")
-    foreach(library IN LISTS ROTATE_DEMO_EXPLORER_LIBRARIES)
-        string(REPLACE "|" ";" library "${library}")
-        list(GET library 0 name)
-        list(GET library 1 include_dir)
-        list(GET library 2 header)
+    rotate_demo_explorer_libraries(libraries)
+    foreach(library IN LISTS libraries)
+        # The headers of each library's default include folder: the
+        # release builds no page, and configures none of its cache.
+        rotate_demo_explorer_library("${library}" lib)
+        set(name "${lib_NAME}")
+        set(include_dir "${lib_INCLUDE_DEFAULT}")
+        set(header "${lib_ALGORITHM}")
         if(NOT EXISTS "${include_dir}/${header}")
             fail("${include_dir}/${header}, the header of ${name}'s std::rotate that the page "
                 "shows, is not there: install its package (.ci/install all).")

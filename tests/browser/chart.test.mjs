@@ -6,10 +6,10 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { WASI } from "node:wasi";
 import { containers, elements, loadExplorer } from "../../web/page/explorer_module.js";
-import { drawnBelow, loadReference, pageTest, site } from "./setup.mjs";
+import { drawnBelow, libraries, loadReference, pageTest, site } from "./setup.mjs";
 
-const reference = await loadReference();
-const libstdcxxReference = await loadReference("explorer_libstdcxx.wasm");
+// Each library's module under Node.js's WASI, by its name.
+const references = Object.fromEntries(await Promise.all(libraries.map(async ({ name, wasm }) => [name, await loadReference(wasm)])));
 
 // The cost chart: its table holds, for each library and every middle,
 // the figures of the library's own module at that middle, run here
@@ -19,8 +19,8 @@ const libstdcxxReference = await loadReference("explorer_libstdcxx.wasm");
 // panel the same of its steps, and no bound, which counts swaps alone;
 // and in each the current middle's line and markers at the middle.
 const costModules = {};
-for (const [name, file] of [["libc++", "explorer.wasm"], ["libstdc++", "explorer_libstdcxx.wasm"]]) {
-    costModules[name] = await loadExplorer(await readFile(join(site, file)), new WASI({ version: "preview1", args: [], env: {} }));
+for (const { name, wasm } of libraries) {
+    costModules[name] = await loadExplorer(await readFile(join(site, wasm)), new WASI({ version: "preview1", args: [], env: {} }));
 }
 const columns = { steps: "stepCount", swaps: "swaps", writes: "writes", "moves through the temporary": "temporaryMoves" };
 for (const [text, middle, container, element] of [["helloworld", 3, "vector", "char"], ["abcdefg", 6, "list", "class"], ["ab", 0, "forward_list", "char"]]) {
@@ -128,7 +128,7 @@ for (const [text, middle, container, element] of [["helloworld", 3, "vector", "c
                 }
             }
         }
-        for (const named of ["libc++ 19", "libstdc++ 12"]) {
+        for (const { named } of libraries) {
             if (!drawn.legend.includes(named)) {
                 faults.push(`the legend does not name ${named}`);
             }
@@ -154,9 +154,9 @@ for (const [text, middle, container, element, library] of [
         await drawnBelow(page, "figures");
         const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
         const characters = Array.from(text);
-        const records = [reference, libstdcxxReference].map((module) => module(characters, middle, container, element).record);
+        const records = libraries.map(({ name }) => references[name](characters, middle, container, element).record);
         const expected = [
-            ["Of the range", "libc++ 19", "libstdc++ 12", "[alg.rotate]"],
+            ["Of the range", ...libraries.map(({ named }) => named), "[alg.rotate]"],
             ...[
                 ["Steps", "stepCount", "no bound"],
                 ["Writes into the range", "writes", "no bound"],

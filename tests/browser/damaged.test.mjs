@@ -13,7 +13,7 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { methods, recordFields } from "../../web/page/explorer_module.js";
 import { types } from "../site_server.mjs";
-import { drawnBelow, origin, pageTest, site, within } from "./setup.mjs";
+import { drawnBelow, libraries, libraryNames, origin, pageTest, site, within } from "./setup.mjs";
 
 const siteFile = (name) => readFile(join(site, name));
 const json = async (name) => JSON.parse(await siteFile(name));
@@ -48,54 +48,54 @@ const cases = [
         what: "explorer.wasm cut just after a section's id (83 bytes)",
         file: "explorer.wasm",
         body: { type: wasm, bytes: libcxxWasm.subarray(0, 83) },
-        runs: ["libstdc++"],
+        runs: libraryNames.filter((name) => name !== "libc++"),
         says: ["#library-note", `${libcxx}'s part of the explorer cannot run here: explorer.wasm arrived, but this browser cannot compile it: the file is damaged`],
     },
     {
         what: "explorer.wasm cut just after the code section's id (575 bytes)",
         file: "explorer.wasm",
         body: { type: wasm, bytes: libcxxWasm.subarray(0, 575) },
-        runs: ["libstdc++"],
+        runs: libraryNames.filter((name) => name !== "libc++"),
         says: ["#library-note", `${libcxx}'s part of the explorer cannot run here: explorer.wasm arrived, but this browser cannot compile it: the file is damaged`],
     },
     {
         what: "explorer_libstdcxx.wasm missing",
         file: "explorer_libstdcxx.wasm",
-        runs: ["libc++"],
+        runs: libraryNames.filter((name) => name !== "libstdc++"),
         says: ["#library-note", `${libstdcxx}'s part of the explorer cannot run here: explorer_libstdcxx.wasm could not be loaded: the server answered 404`],
     },
     {
         what: "explorer.wasm missing",
         file: "explorer.wasm",
-        runs: ["libstdc++"],
+        runs: libraryNames.filter((name) => name !== "libc++"),
         says: ["#library-note", `${libcxx}'s part of the explorer cannot run here: explorer.wasm could not be loaded: the server answered 404`],
     },
     {
         what: "explorer_libstdcxx.wasm asking for a function the page does not give",
         file: "explorer_libstdcxx.wasm",
         body: { type: wasm, bytes: importsNothing },
-        runs: ["libc++"],
+        runs: libraryNames.filter((name) => name !== "libstdc++"),
         says: ["#library-note", `${libstdcxx}'s part of the explorer cannot run here: explorer_libstdcxx.wasm does not fit this page`],
     },
     {
         what: 'explorer_libstdcxx.lines.json with "calls": null',
         file: "explorer_libstdcxx.lines.json",
         body: { type: types[".json"], bytes: withField(libstdcxxLines, "calls", null) },
-        runs: ["libc++", "libstdc++"],
+        runs: libraryNames,
         says: ["#lines-note", `The lines of ${libstdcxx}'s own source that made each of its steps are not available here: explorer_libstdcxx.lines.json is not a line table that this page can use: it holds no calls`],
     },
     {
         what: 'explorer.lines.json, the chosen library\'s, with "calls": null',
         file: "explorer.lines.json",
         body: { type: types[".json"], bytes: withField(libcxxLines, "calls", null) },
-        runs: ["libc++", "libstdc++"],
+        runs: libraryNames,
         says: ["#lines-note", `The lines of ${libcxx}'s own source that made each of its steps are not available here: explorer.lines.json is not a line table that this page can use: it holds no calls`],
     },
     ...["files", "package"].map((field) => ({
         what: `source-libcxx.json without ${field}`,
         file: "source-libcxx.json",
         body: { type: types[".json"], bytes: without(libcxxSource, field) },
-        runs: ["libc++", "libstdc++"],
+        runs: libraryNames,
         says: ["#source-panes > div:not([hidden])", `The source of ${libcxx}'s std::rotate cannot be shown here: source-libcxx.json is not a quoted source that this page can use`],
     })),
     ...["sentences_libstdcxx.js", "cost_chart.js"].map((file) => ({
@@ -195,8 +195,8 @@ for (const { what, file, body, runs, says } of cases) {
                     faults.push("the explorer's fields are still on");
                 }
             } else {
-                const missing = ["libc++", "libstdc++"].filter((name) => !runs.includes(name));
-                const names = { "libc++": libcxx, "libstdc++": libstdcxx };
+                const missing = libraryNames.filter((name) => !runs.includes(name));
+                const names = Object.fromEntries(libraries.map(({ name, named }) => [name, named]));
                 if (seen.textDisabled) {
                     faults.push("the explorer's fields are switched off");
                 }

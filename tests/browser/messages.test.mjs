@@ -3,7 +3,7 @@
 // blamed on no one where the learner gave nothing; the address is rewritten
 // with the inputs as the page shows them; and the module is never handed
 // more than it takes.
-import { afterText, allMessages, messageBoxes, messagesOf, drawnBelow, pageTest } from "./setup.mjs";
+import { afterText, allMessages, libraryNames, messageBoxes, messagesOf, drawnBelow, pageTest } from "./setup.mjs";
 
 // Input that is out of range, empty or too long gets a message, never a
 // broken page; what the learner did not give is blamed on no one. Each
@@ -22,7 +22,7 @@ const refusals = [
     // Each refused choice names the value that was given, as the middle's does.
     { query: "?text=abc&container=deque", field: "choice", message: "container must be vector, list or forward_list, and “deque” is not; it is vector here.", after: "abc" },
     { query: "?text=abc&element=float", field: "choice", message: "element must be char or class, and “float” is not; it is char here.", after: "abc" },
-    { query: "?text=abc&library=msvc", field: "library", message: "library must be libc++ or libstdc++, and “msvc” is not; it is libc++ here.", after: "abc" },
+    { query: "?text=abc&library=msvc", field: "library", message: `library must be ${libraryNames.slice(0, -1).join(", ")} or ${libraryNames.at(-1)}, and “msvc” is not; it is ${libraryNames[0]} here.`, after: "abc" },
     { query: "?text=abc&speed=fast", field: "speed", message: "speed, in steps a second, must be 0.5, 1, 2, 5 or 10, and “fast” is not; it is 1 here.", after: "abc" },
     { query: "?text=ab%0Acd&middle=2", field: "text", message: "1 line break", after: "cdab", holds: "abcd" },
     { query: "?text=&middle=0", field: "text", message: "empty", after: "" },

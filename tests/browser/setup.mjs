@@ -17,6 +17,7 @@ import { after, test } from "node:test";
 import { basename, join } from "node:path";
 import { WASI } from "node:wasi";
 import { containers, elements, methods, recordFields } from "../../web/page/explorer_module.js";
+import description from "../../web/page/libraries.json" with { type: "json" };
 import { engines, launchOrSay } from "./engines.mjs";
 import { serveSite, types } from "../site_server.mjs";
 
@@ -256,9 +257,21 @@ export const readList = async (page, id) => {
     };
 };
 
+// The libraries the page records, in its order, as web/page/libraries.json
+// describes them: the name, the words that name it, its module, its quoted
+// source and the header of its algorithm.
+export const libraries = description.libraries.map((library) => ({
+    name: library.name,
+    named: `${library.name} ${library.version}`,
+    wasm: `${library.target}.wasm`,
+    source: library.source,
+    algorithm: library.headers.algorithm,
+}));
+export const libraryNames = libraries.map(({ name }) => name);
+
 // Each library's steps name a frame in the library's own header of the
 // algorithm, where its std::rotate does the step.
-export const algorithmHeaders = { "libc++": "__algorithm/rotate.h:", "libstdc++": "bits/stl_algo.h:" };
+export const algorithmHeaders = Object.fromEntries(libraries.map(({ name, algorithm }) => [name, `${algorithm}:`]));
 // The steps of a list whose data-source names no frame of its library's header.
 export const unsourced = (shown) =>
     shown.sources.flatMap((source, index) =>

@@ -4,24 +4,25 @@
 // what the page says where the source or the line table cannot be used.
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { drawnBelow, origin, pageTest, site } from "./setup.mjs";
+import { drawnBelow, libraries, origin, pageTest, site } from "./setup.mjs";
 
 // Each library's quoted source stands beside the player, from the site's
 // file of it, which names the library's Debian package and version; the
-// page names both. A source file that does not come is said in the box
+// page names each. A source file that does not come is said in the box
 // where the source would stand.
-pageTest("the page names both libraries' packages and shows the source of the one in the player", async (run) => {
+pageTest("the page names every library's package and shows the source of the one in the player", async (run) => {
     const { page, problems } = await run.open("?text=abcdefg&middle=3&container=list&library=libstdc%2B%2B");
     await page.waitForSelector("#explorer-results:not([hidden])");
     const sources = await Promise.all(
-        ["source-libcxx.json", "source-libstdcxx.json"].map((file) => readFile(join(site, file), "utf8").then(JSON.parse, (error) => ({ package: { name: `(${error.message})` } })))
+        libraries.map(({ source }) => readFile(join(site, source), "utf8").then(JSON.parse, (error) => ({ package: { name: `(${error.message})` } })))
     );
-    const expected = `The libraries recorded here: libc++ 19 is Debian's ${sources[0].package.name} ${sources[0].package.version}; libstdc++ 12 is Debian's ${sources[1].package.name} ${sources[1].package.version}.`;
+    const expected = `The libraries recorded here: ${libraries.map(({ named }, index) => `${named} is Debian's ${sources[index].package.name} ${sources[index].package.version}`).join("; ")}.`;
     await page.waitForFunction(() => !document.getElementById("versions").hidden, null, { timeout: 10000 }).catch(() => {});
     const versions = await page.textContent("#versions");
-    run.check(versions === expected, `the page names both libraries' packages: ${JSON.stringify(versions)}, against ${JSON.stringify(expected)}`);
+    run.check(versions === expected, `the page names every library's package: ${JSON.stringify(versions)}, against ${JSON.stringify(expected)}`);
     const panes = await page.$$eval("#source-panes > div", (boxes) => boxes.map((box) => [box.dataset.library, box.hidden, box.textContent.length > 0]));
-    run.check(JSON.stringify(panes) === JSON.stringify([["libc++", true, true], ["libstdc++", false, true]]), `the source of the library in the player is shown, the other's not: ${JSON.stringify(panes)}`);
+    const shownPanes = libraries.map(({ name }) => [name, name !== "libstdc++", true]);
+    run.check(JSON.stringify(panes) === JSON.stringify(shownPanes), `the source of the library in the player is shown, the others' not: ${JSON.stringify(panes)}`);
     run.check(problems.length === 0, `the sources: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
     await page.close();
 });
@@ -85,7 +86,7 @@ const sourceRuns = [
 const phonePaneBound = 3000;
 for (const { library, query, viewport, steps = 6 } of sourceRuns) {
     pageTest(`${library}, ${query}${viewport ? ` at ${viewport.width} px` : ""}: the lines of each step marked`, async (run) => {
-        const source = JSON.parse(await readFile(join(site, { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" }[library]), "utf8"));
+        const source = JSON.parse(await readFile(join(site, libraries.find(({ name }) => name === library).source), "utf8"));
         const quotedAt = (frame) => {
             const [, path, line] = /^(.*):(\d+)$/.exec(frame);
             return source.files[path]?.functions.some((fn) => fn.first <= Number(line) && Number(line) <= fn.last);

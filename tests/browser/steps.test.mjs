@@ -488,7 +488,7 @@ pageTest("each step's lines from this engine's stack are Node.js's", async (run)
     const inPage = await page.evaluate(async (runs) => {
         const { loadExplorer } = await import("./explorer_module.js");
         const { runStacks: run } = await import("./__test/explorer_stacks.mjs");
-        const { wasiWithStreams } = await import("./page.js");
+        const { wasiWithStreams } = await import("./wasi_functions.js");
         const bytes = new Uint8Array(await (await fetch("explorer.wasm")).arrayBuffer());
         const lines = await (await fetch("explorer.lines.json")).json();
         return run(runs, bytes, lines, () => wasiWithStreams().wasi, loadExplorer);

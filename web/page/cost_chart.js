@@ -248,7 +248,7 @@ function panel(box, { figure, field, bound, length, middle, libraries, name, lab
 
 // box: an element that the chart owns; each call redraws it. length: the
 // text's code points; middle: the current middle, which the chart marks.
-// libraries: [{ library: "libc++", points }], with points[m], for m from 0
+// libraries: [{ library, points }], library a name of libraries.js's, with points[m], for m from 0
 // to length, the run's record at middle m (its writes, temporaryMoves and
 // swaps, as EXPLORER_ABI.md has them, and its stepCount).
 export function drawCost(box, { length, middle, container, element, libraries }) {

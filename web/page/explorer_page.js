@@ -6,18 +6,18 @@
 // set as textContent.
 import { originsOf } from "./cells.js";
 import { drawCost } from "./cost_chart.js";
+import { byId } from "./dom.js";
+import { explorerInert } from "./explorer_inert.js";
 import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
-import { alertUser, explorerInert } from "./page.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
 import { fetchJson, loadLibrary, record } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
-import { sourceFault, sourceFiles, sourcePane } from "./source_pane.js";
+import { sourceFault, sourcePane } from "./source_pane.js";
 import { plural } from "./words.js";
-
-const byId = (id) => document.getElementById(id);
+import { alertUser } from "./wasi_functions.js";
 
 // Each message beside its field; what is new of them is said in the live
 // region as well. The speed's box keeps what it says until the speed changes.
@@ -223,7 +223,7 @@ function sourcePanes(names) {
             box.replaceChildren(line);
         };
         entry.cannotShow = cannotShow;
-        fetchJson(sourceFiles[name], "a quoted source", sourceFault)
+        fetchJson(libraries[name].source, "a quoted source", sourceFault)
             .then((source) => {
                 entry.pane = sourcePane(box, source);
                 entry.pane.show(...entry.wanted);

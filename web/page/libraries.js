@@ -1,17 +1,22 @@
 // The libraries whose std::rotate the page records, in the order the page
-// lists them: each one's module, its line table, the words that name it,
-// and its sentences (the same contract for each: methodSentences and
-// methodNames). Adding a library is one more entry here, its module and
-// its sentences.
-import * as libcxx from "./sentences_libcxx.js";
-import * as libstdcxx from "./sentences_libstdcxx.js";
+// lists them, from libraries.json, the description that CMake builds each
+// one's module from and the tests read: each one's module, its line table,
+// its quoted source, the words that name it, and its sentences (the module
+// that libraries.json names, with the same contract for each:
+// methodSentences and methodNames).
+import description from "./libraries.json" with { type: "json" };
 
-export const libraries = {
-    "libc++": { wasm: "explorer.wasm", lines: "explorer.lines.json", named: "libc++ 19", sentences: libcxx },
-    "libstdc++": {
-        wasm: "explorer_libstdcxx.wasm",
-        lines: "explorer_libstdcxx.lines.json",
-        named: "libstdc++ 12",
-        sentences: libstdcxx,
-    },
-};
+const sentences = await Promise.all(description.libraries.map((library) => import(`./${library.sentences}`)));
+
+export const libraries = Object.fromEntries(
+    description.libraries.map((library, index) => [
+        library.name,
+        {
+            wasm: `${library.target}.wasm`,
+            lines: `${library.target}.lines.json`,
+            source: library.source,
+            named: `${library.name} ${library.version}`,
+            sentences: sentences[index],
+        },
+    ])
+);

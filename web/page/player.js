@@ -2,11 +2,10 @@
 // Previous, Play, Next and Last, a slider, a speed, and the one live region
 // that says what a step did and the state it left.
 import { cellsFor, compactFrom, groupOf, setCell } from "./cells.js";
+import { byId } from "./dom.js";
 import { defaultSpeed } from "./query.js";
 import { namedText, stepParts, stepText } from "./shown_text.js";
 import { plural } from "./words.js";
-
-const byId = (id) => document.getElementById(id);
 
 // The one live region: what a step did and the state it left, a
 // correction, or where the player stopped; never a tick of Play.

@@ -10,7 +10,8 @@ export const defaultMiddle = 5;
 // Steps a second, as the speed menu and ?speed= name them.
 export const speeds = ["0.5", "1", "2", "5", "10"];
 export const defaultSpeed = "1";
-// libc++ first: every link made before there was a choice shows it.
+// In libraries.json's order: the first is the one that every link made
+// before there was a choice shows.
 export const libraries = Object.keys(known);
 
 // Each message stands beside the field it explains.

@@ -1,10 +1,11 @@
 // Each library's explorer module, loaded in the browser with wasi.js's
-// WASI (page.js exports it) and its line table, and a run of it as the
+// WASI (wasi_functions.js) and its line table, and a run of it as the
 // page shows it: the steps and states as text, the method by name, each
 // step's frames.
+import { fetchWasm } from "./download.js";
 import { containers, elements, loadExplorer, methods, tableFault } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
-import { fetchWasm, wasiWithStreams } from "./page.js";
+import { wasiWithStreams } from "./wasi_functions.js";
 
 // A JSON file of the site, parsed and held to the shape that faultOf checks:
 // else an error that names the file and says what it is not, in plain words.

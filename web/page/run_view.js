@@ -2,10 +2,9 @@
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
 import { marksFor, groupOf, showCells } from "./cells.js";
+import { byId } from "./dom.js";
 import { code, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
 import { plural } from "./words.js";
-
-const byId = (id) => document.getElementById(id);
 const realContainer = { vector: "std::vector", list: "std::list", forward_list: "std::forward_list" };
 
 // A recording that the real container contradicts, or steps that fit no

@@ -2,9 +2,6 @@
 // build time from the very headers the module was compiled with, beside the
 // player, with the current step's lines marked.
 
-// The site's file of each library's quoted lines, with its notice.
-export const sourceFiles = { "libc++": "source-libcxx.json", "libstdc++": "source-libstdcxx.json" };
-
 // What in a parsed source file keeps the pane from showing it, in words,
 // or null when it has every field the pane reads (make_sources.mjs writes
 // them).
@@ -45,7 +42,8 @@ function element(name, className, text) {
     return made;
 }
 
-// box: an element that the pane owns. source: one of sourceFiles, parsed.
+// box: an element that the pane owns. source: a library's quoted source
+// (libraries.js's source), parsed.
 // show(frames, whyNoLines): frames is a step's frames, outermost first, each
 // "path:line" as data-source has them, or null before the first step;
 // whyNoLines says why a run has none, and is null when it has them.
