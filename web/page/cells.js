@@ -1,7 +1,9 @@
 // The cells that show a range, one per code point, with its index, the
 // group its element came from and a mark of what a step did to it.
-import { visibleName } from "./shown_text.js";
+import { visibleName } from "./core/named_text.js";
 
+// Where the cells' marks and groups come from, for the page's other views.
+export { groupOf, marksFor, originsOf } from "./core/marks.js";
 
 // Texts at least this long get smaller cells, without the words under
 // them, so that 64 of them and the player's controls fit a phone's screen
@@ -80,34 +82,4 @@ export function showCells(box, characters, marks, groups) {
         pastEnd: true,
     });
     box.classList.toggle("compact", characters.length >= compactFrom);
-}
-
-export function marksFor(pairs) {
-    const marks = new Map();
-    for (const [index, name] of pairs) {
-        marks.set(index, marks.has(index) ? `${marks.get(index)}, ${name}` : name);
-    }
-    return marks;
-}
-
-export const groupOf = (origin, middle) => (origin === null ? "" : origin < middle ? "group-a" : "group-b");
-
-// Where each cell's element came from after each step, so that the cells
-// keep their group's colour as they move: { cells, temporary } per step.
-export function originsOf(steps, length) {
-    let origins = Array.from({ length }, (_, index) => index);
-    let temporary = null;
-    return steps.map((step) => {
-        origins = origins.slice();
-        if (step.kind === 0) {
-            origins[step.target] = origins[step.source];
-        } else if (step.kind === 1) {
-            origins[step.target] = temporary;
-        } else if (step.kind === 2) {
-            temporary = origins[step.source];
-        } else if (step.kind === 3) {
-            [origins[step.target], origins[step.source]] = [origins[step.source], origins[step.target]];
-        }
-        return { cells: origins, temporary };
-    });
 }
