@@ -111,7 +111,8 @@ function wordsOf(claims) {
         case "swap_ranges":
             return [
                 `libc++ used __rotate_gcd: ${element}, the iterators are random-access, and neither group is a single element.`,
-                `The two groups are equally long (${m} and ${second}), so it swaps them pair by pair with std::__swap_ranges, the loop behind std::swap_ranges: ${pairsWords(claims.swaps)}.`,
+                `The two groups are equally long (${m} and ${second}), so it swaps them pair by pair with the four-iterator overload of std::__swap_ranges, called as std::__swap_ranges(first, middle, middle, last): ${pairsWords(claims.swaps)}. ` +
+                    "That overload stops at the end of either range; std::swap_ranges calls the three-iterator one, which assumes that the second range is at least as long as the first.",
             ];
         case "cycles":
             return [
