@@ -263,7 +263,7 @@ function libstdcxxFaults(claims, run) {
 // What the words must say of each claim, and what they must not: the
 // claim's own phrase, and the phrase of its opposite.
 const other = { first: "last", last: "first", front: "back", back: "front", "std::move": "std::move_backward", "std::move_backward": "std::move" };
-function libcxxWords(claims, run) {
+function libcxxWords(claims) {
     const [m, second] = claims.groups;
     const says = [];
     const never = ["the loop behind std::swap_ranges"];
