@@ -296,12 +296,18 @@ function libcxxWords(claims) {
     }
     if (claims.method === "forward") {
         says.push("first with middle, then the element after first with the one after middle");
+        says.push(!claims.trivial
+            ? "for such types libc++ 19 uses __rotate_forward whatever the iterators"
+            : `but the iterators are ${claims.category === "forward" ? "forward iterators" : claims.category}, and with those libc++ moves through a temporary only when`);
     }
     return { says, never };
 }
 
 function libstdcxxWords(claims) {
-    const says = claims.method === "none" ? [] : [`the overload of \`std::__rotate\` for ${claims.category} iterators`];
+    const says = claims.method === "none" ? [] : [
+        `the overload of \`std::__rotate\` for ${claims.category} iterators`,
+        `and a std::${claims.container}'s iterators are ${claims.category === "forward" ? "forward iterators" : claims.category}.`,
+    ];
     const never = [];
     if (claims.method === "none") {
         says.push(`returns ${claims.returns} at once`);
@@ -423,4 +429,52 @@ test("libc++: the equal halves name the overload of std::__swap_ranges that __ro
         "The two groups are equally long (3 and 3), so it swaps them pair by pair with the four-iterator overload of std::__swap_ranges, called as std::__swap_ranges(first, middle, middle, last): one[0] with one[3], one[1] with one[4], and so on. " +
             "That overload stops at the end of either range; std::swap_ranges calls the three-iterator one, which assumes that the second range is at least as long as the first.",
     ]);
+});
+
+// The summary's name of each method, for a run of it.
+const names = {
+    "libc++": {
+        none: () => "no step",
+        left: () => "__rotate_left",
+        right: () => "__rotate_right",
+        swap_ranges: () => "__rotate_gcd's pairwise swaps",
+        cycles: (run) => `__rotate_gcd's ${gcd(run.middle, run.characters.length - run.middle)} cycle${gcd(run.middle, run.characters.length - run.middle) === 1 ? "" : "s"}`,
+        forward: () => "__rotate_forward",
+    },
+    "libstdc++": {
+        none: () => "no step",
+        swap_ranges: () => "std::swap_ranges over the equal halves",
+        blocks: () => "std::__rotate's block swaps",
+        blocks_then_shift: (run) =>
+            (kinds(run.steps, stepKind.swap).length === 0 ? "std::__rotate's shift through a temporary" : "std::__rotate's block swaps and a shift through a temporary"),
+        reversals: () => "std::__rotate's three reversals",
+        forward: () => "std::__rotate's swaps from the front",
+    },
+};
+
+for (const [name, library] of Object.entries(libraries)) {
+    test(`${name}: the summary names each method as the steps show it`, () => {
+        const faults = [];
+        for (const run of corpusRuns(name)) {
+            const said = library.sentences.methodNames[run.method](run);
+            const expected = names[name][run.method](run);
+            if (said !== expected && faults.length < 8) {
+                faults.push(`${where(run)}: “${said}”, where it is “${expected}”`);
+            }
+        }
+        assert.deepEqual(faults, []);
+    });
+
+    test(`${name}: a method the sentences do not know is said to be unknown`, () => {
+        const run = { ...recorded(name, Array.from("abcd"), 1, "vector", "char"), method: "unrecognised" };
+        assert.deepEqual(library.sentences.methodSentences(run, "vector", "char", 4, 1), ["The explorer reported a method the page does not know (unrecognised)."]);
+        assert.equal(library.sentences.claimsOf(run, "vector", "char", 4, 1).unknown, true);
+        assert.equal(library.sentences.methodNames.unrecognised, undefined);
+    });
+}
+
+test("libstdc++: a sentence is cut at its backticks, the names of code at odd places", () => {
+    const { splitCode } = libraries["libstdc++"].sentences;
+    assert.deepEqual(splitCode("with `std::move` and `__is_pod`."), ["with ", "std::move", " and ", "__is_pod", "."]);
+    assert.deepEqual(splitCode("no code"), ["no code"]);
 });

@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { stepKind } from "../../web/page/core/abi.js";
+import { namedText, visibleName } from "../../web/page/core/named_text.js";
 import { lineText, placeLine, placeWords, stepLine } from "../../web/page/core/step_line.js";
 import { corpusRuns, libraries, recorded, where } from "./recorded.mjs";
 
@@ -63,4 +64,20 @@ test("where the player stands: before the first step, after each, and with no st
     const none = recorded("libstdc++", Array.from("ab"), 0, "list", "char");
     assert.equal(placeWords(none, 0), "No step: std::rotate returned at once.");
     assert.deepEqual(placeLine(none, 0), ["No step: std::rotate returned at once."]);
+});
+
+// A code point that shows nothing, or looks like another, is named; one
+// that shows itself is not.
+test("each code point that shows nothing or looks like another has a visible name", () => {
+    const cases = [
+        ["a", null], ["é", null], ["日", null], ["😀", null], ["-", null],
+        [" ", "space"], ["\t", "U+0009"], ["\n", "U+000A"], ["\u00a0", "U+00A0"], ["\u2028", "U+2028"],
+        ["\u200d", "U+200D"], ["\u00ad", "U+00AD"], ["\u0301", "U+0301"], ["\u20dd", "U+20DD"],
+        ["\ue000", "U+E000"], ["\u0378", "U+0378"], ["\u2423", "U+2423"], ["\u{e0001}", "U+E0001"],
+    ];
+    for (const [character, name] of cases) {
+        assert.equal(visibleName(character), name, `U+${character.codePointAt(0).toString(16)}`);
+    }
+    assert.equal(namedText(Array.from("a b\u200dc")), "a space bU+200Dc");
+    assert.equal(namedText([]), "");
 });
