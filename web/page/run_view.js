@@ -1,7 +1,8 @@
 // What the page says of one recorded run: whether it can be trusted, the
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
-import { marksFor, groupOf, showCells } from "./cells.js";
+import { showCells } from "./cells.js";
+import { resultWords, rangesOf } from "./core/results.js";
 import { countSentence, doubtsOf as doubtWords, summaryOf } from "./core/run_words.js";
 import { code, nodesOf, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
 
@@ -64,49 +65,12 @@ export function showSources(list, run) {
 // The range before and after, what std::rotate returned, and what rotating
 // back, std::rotate_copy and std::ranges::rotate gave.
 export function showResults(run) {
-    const { characters, middle, rotated } = run;
-    const last = characters.length;
-    showCells(
-        byId("before"),
-        characters,
-        marksFor([[0, "first"], [middle, "middle"], [last, "last"]]),
-        characters.map((_, index) => groupOf(index, middle))
-    );
-    const finalOrigins = run.origins.at(-1)?.cells ?? characters.map((_, index) => index);
-    showCells(
-        byId("after"),
-        rotated,
-        marksFor([[0, "first"], [run.realReturned, "result"], [last, "last"]]),
-        finalOrigins.map((origin) => groupOf(origin, middle))
-    );
-    const returned = run.realReturned;
-    sentence(
-        byId("returned"),
-        returned < last
-            ? `first + (last - middle) = first + ${returned}: index ${returned}, where `
-            : `first + (last - middle) = first + ${returned}, index ${returned}, which is last: `,
-        ...(returned < last
-            ? [quoted(characters[0]), ", the element that was first, now stands."]
-            : [last === 0 ? "the range is empty." : "middle is first, so nothing moved."])
-    );
-    sentence(
-        byId("restored"),
-        ...(run.restored === 1
-            ? ["gives ", quoted(characters.join("")), " again: the result is the middle that undoes the rotation."]
-            : ["did not give the text back."])
-    );
-    sentence(
-        byId("copied"),
-        quoted(run.copied.join("")),
-        ` into another range, ${run.copyUnchanged === 1 ? "and left its source as it was." : "and changed its source."}`
-    );
-    sentence(
-        byId("subrange"),
-        `[${run.rangesFirst}, ${run.rangesLast})`,
-        ...(middle === 0
-            ? [", that is [last, last): empty, since middle is first and nothing moved."]
-            : [": from the new position of the element that was first to the end, ", quoted(rotated.slice(run.rangesFirst).join("")), "."])
-    );
+    const { before, after } = rangesOf(run);
+    showCells(byId("before"), before.characters, before.marks, before.groups);
+    showCells(byId("after"), after.characters, after.marks, after.groups);
+    for (const [id, parts] of Object.entries(resultWords(run))) {
+        sentence(byId(id), ...nodesOf(parts));
+    }
 }
 
 // One sentence of the whole run: what it turned the text into, in how many
