@@ -5,6 +5,7 @@
 // program has run. Text from the query string or the inputs is only ever
 // set as textContent.
 import { drawCost } from "./cost_chart.js";
+import { status } from "./core/abi.js";
 import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
 import { alertUser, explorerInert } from "./page.js";
@@ -247,7 +248,7 @@ function costPoints(explorers, names, { characters, container, element }) {
         library: name,
         points: Array.from({ length: characters.length + 1 }, (_, middle) => {
             const ran = explorers[name].run(codePoints, middle, containerNumber, elementNumber, { steps: false });
-            if (ran.status !== 0) {
+            if (ran.status !== status.ran) {
                 throw new Error(`explorer_run refused its arguments (status ${ran.status})`);
             }
             return ran.record;
