@@ -74,6 +74,9 @@ test("each code point that shows nothing or looks like another has a visible nam
         [" ", "space"], ["\t", "U+0009"], ["\n", "U+000A"], ["\u00a0", "U+00A0"], ["\u2028", "U+2028"],
         ["\u200d", "U+200D"], ["\u00ad", "U+00AD"], ["\u0301", "U+0301"], ["\u20dd", "U+20DD"],
         ["\ue000", "U+E000"], ["\u0378", "U+0378"], ["\u2423", "U+2423"], ["\u{e0001}", "U+E0001"],
+        // One of each class alone: a control that is no space, a format
+        // character that may show, a default-ignorable letter.
+        ["\u0001", "U+0001"], ["\u0600", "U+0600"], ["\u115f", "U+115F"],
     ];
     for (const [character, name] of cases) {
         assert.equal(visibleName(character), name, `U+${character.codePointAt(0).toString(16)}`);
