@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { stepKind } from "../../web/page/core/abi.js";
-import { frameAt, marksFor, usesTemporary } from "../../web/page/core/marks.js";
+import { cellShown, frameAt, marksFor, usesTemporary } from "../../web/page/core/marks.js";
 import { corpusRuns, libraries, recorded, where } from "./recorded.mjs";
 
 // The cells and the temporary that a step names, by what it did to them.
@@ -125,4 +125,29 @@ test("the ends of a range are marked once each, two on one index joined", () => 
     assert.deepEqual([...marksFor([[0, "first"], [3, "middle"], [7, "last"]])], [[0, "first"], [3, "middle"], [7, "last"]]);
     assert.deepEqual([...marksFor([[0, "first"], [0, "middle"], [2, "last"]])], [[0, "first, middle"], [2, "last"]]);
     assert.deepEqual([...marksFor([[0, "first"], [2, "result"], [2, "last"]])], [[0, "first"], [2, "result, last"]]);
+});
+
+// What a cell shows and says to a screen reader, for each kind of cell.
+test("each cell shows its character or visible name, and says its index, element, group and mark", () => {
+    const cases = [
+        [{ character: "a", index: "0", mark: "written", group: "group-a" },
+            { character: "a", named: false, space: false, index: "0", mark: "written", className: "cell group-a target", spoken: "index 0: a, from [first, middle), written" }],
+        [{ character: "b", index: "3", mark: "from here", group: "group-b" },
+            { character: "b", named: false, space: false, index: "3", mark: "from here", className: "cell group-b source", spoken: "index 3: b, from [middle, last), from here" }],
+        [{ character: " ", index: "1", mark: "swapped", group: "group-b" },
+            { character: "", named: false, space: true, index: "1", mark: "swapped", className: "cell group-b target", spoken: "index 1: space, from [middle, last), swapped" }],
+        [{ character: "\u200d", index: "2", group: "group-a" },
+            { character: "200D", named: true, space: false, index: "2", mark: "", className: "cell group-a", spoken: "index 2: U+200D, from [first, middle)" }],
+        [{ character: "", index: "", mark: "" },
+            { character: "", named: false, space: false, index: "", mark: "", className: "cell", spoken: "empty" }],
+        [{ character: "c", index: "", mark: "from here", group: "group-a" },
+            { character: "c", named: false, space: false, index: "", mark: "from here", className: "cell group-a source", spoken: "c, from [first, middle), from here" }],
+        [{ character: "", index: "4", mark: "last", pastEnd: true },
+            { character: "", named: false, space: false, index: "4", mark: "last", className: "cell past-end", spoken: "index 4: one past the end, last" }],
+        [{ character: "d", index: "0", mark: "first, middle", group: "group-b" },
+            { character: "d", named: false, space: false, index: "0", mark: "first, middle", className: "cell group-b", spoken: "index 0: d, from [middle, last), first, middle" }],
+    ];
+    for (const [given, shown] of cases) {
+        assert.deepEqual(cellShown(given), shown, JSON.stringify(given));
+    }
 });

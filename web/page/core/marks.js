@@ -2,6 +2,7 @@
 // mark of what the step did to it, and the group its element came from; and
 // the same of the temporary.
 import { stepKind } from "./abi.js";
+import { visibleName } from "./named_text.js";
 
 // The marks of a step: the cells it wrote and read, and the temporary's
 // part in it ("written" or "from here"; "" when the step leaves it alone).
@@ -89,5 +90,29 @@ export function frameAt(run, position) {
             mark: temporary,
             group: groupOf(origins.temporary, run.middle),
         },
+    };
+}
+
+const groupWords = { "group-a": "from [first, middle)", "group-b": "from [middle, last)" };
+
+// What one cell shows and says, from what setCell is given: the character,
+// or its visible name without the U+ (a space is drawn by the style sheet);
+// the cell's classes, the mark's part as the step's target or source; and
+// its index, element, group and mark in words, for a screen reader. A mark
+// is "written", "swapped" or "from here" on the player's cells, and first,
+// middle, last or result before and after; index is "" for the temporary,
+// whose label stands outside its cell.
+export function cellShown({ character, index, mark = "", group = "", pastEnd = false }) {
+    const name = character === "" ? null : visibleName(character);
+    const part = mark === "from here" ? "source" : mark === "written" || mark === "swapped" ? "target" : "";
+    const what = pastEnd ? "one past the end" : character === "" ? "empty" : (name ?? character);
+    return {
+        character: name === null ? character : name === "space" ? "" : name.replace(/^U\+/, ""),
+        named: name !== null && name !== "space",
+        space: name === "space",
+        index,
+        mark,
+        className: ["cell", group, part, pastEnd ? "past-end" : ""].filter(Boolean).join(" "),
+        spoken: `${index === "" ? "" : `index ${index}: `}${what}${group ? `, ${groupWords[group]}` : ""}${mark ? `, ${mark}` : ""}`,
     };
 }
