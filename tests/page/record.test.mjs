@@ -41,3 +41,9 @@ test("a run says why its steps have no lines: the table's fault before the run's
     assert.equal(record(explorer, codePoints("abc"), 1, "vector", "char", { lines: false }).linesUnavailable, "the line table did not come");
     assert.equal(record(explorers["libc++"], codePoints("abc"), 1, "vector", "char").linesUnavailable, "no line table was given");
 });
+
+test("a method number the page does not know is named by its number", () => {
+    const explorer = explorers["libc++"];
+    const renumbered = { ...explorer, run: (...given) => { const ran = explorer.run(...given); return { ...ran, record: { ...ran.record, method: 99 } }; } };
+    assert.equal(record(renumbered, codePoints("abc"), 1, "vector", "char", { lines: false }).method, "unknown (99)");
+});

@@ -79,6 +79,10 @@ test("a recording that disagrees with the real container is doubted, and so is a
         ", or their counts of copies, moves and swaps differ. The steps below are the recording's and cannot be trusted.",
     ]]);
     assert.deepEqual(summaryOf(disagreeing, library).at(-1), " in 3 steps, by __rotate_forward, and returned index 2. The recording does not agree with the real container.");
+    // Each container by its name in the standard library.
+    for (const [container, named] of [["vector", "std::vector"], ["list", "std::list"], ["forward_list", "std::forward_list"]]) {
+        assert.match(doubtsOf({ ...disagreeing, container }, library)[0][0], new RegExp(`does not agree with a real ${named} rotated by std::rotate:`));
+    }
     const unknown = { ...run, method: "unrecognised" };
     assert.deepEqual(doubtsOf(unknown, library), [[
         "The recorded steps fit none of the methods of libc++ 19 that this page explains (the explorer reports unrecognised); what is said below of the method cannot be trusted.",
