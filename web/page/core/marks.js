@@ -73,7 +73,8 @@ export function temporaryHolds(steps, position) {
 // after step k), as cells.js's setCell takes them: run as the page records
 // it, with its characters, middle and origins (originsOf).
 export function frameAt(run, position) {
-    const step = position > 0 ? run.steps[position - 1] : null;
+    // Before the first step there is none: run.steps[-1] is undefined.
+    const step = run.steps[position - 1];
     const state = step ? step.state : run.characters;
     const origins = step ? run.origins[position - 1] : startOrigins(state.length);
     const { marks, temporary } = stepMarks(step);
@@ -96,18 +97,19 @@ export function frameAt(run, position) {
 const groupWords = { "group-a": "from [first, middle)", "group-b": "from [middle, last)" };
 
 // What one cell shows and says, from what setCell is given: the character,
-// or its visible name without the U+ (a space is drawn by the style sheet);
+// or its visible name without the U+ (a space is drawn by the style sheet;
+// the empty temporary has no character, and so no name);
 // the cell's classes, the mark's part as the step's target or source; and
 // its index, element, group and mark in words, for a screen reader. A mark
 // is "written", "swapped" or "from here" on the player's cells, and first,
 // middle, last or result before and after; index is "" for the temporary,
 // whose label stands outside its cell.
 export function cellShown({ character, index, mark = "", group = "", pastEnd = false }) {
-    const name = character === "" ? null : visibleName(character);
+    const name = visibleName(character);
     const part = mark === "from here" ? "source" : mark === "written" || mark === "swapped" ? "target" : "";
     const what = pastEnd ? "one past the end" : character === "" ? "empty" : (name ?? character);
     return {
-        character: name === null ? character : name === "space" ? "" : name.replace(/^U\+/, ""),
+        character: name === null ? character : name === "space" ? "" : name.slice("U+".length),
         named: name !== null && name !== "space",
         space: name === "space",
         index,

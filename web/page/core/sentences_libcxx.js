@@ -81,6 +81,10 @@ function forwardWhy({ trivial, category }) {
     if (category === "forward") {
         return `${element}, but the iterators are forward iterators, and with those libc++ moves through a temporary only when the first group is a single element, which it is not here`;
     }
+    // libc++ 19 never takes __rotate_forward for random-access iterators
+    // over a trivial type, so no run reaches the last line, and none can
+    // tell this condition from true.
+    // Stryker disable next-line ConditionalExpression: equivalent, as above
     if (category === "bidirectional") {
         return `${element}, but the iterators are bidirectional, and with those libc++ moves through a temporary only when one group is a single element, which neither is here`;
     }
