@@ -1,4 +1,5 @@
-// ESLint's own recommended rules, for the page's modules (in the browser),
+// ESLint's own recommended rules, for the page's modules (in the browser; its
+// core, web/page/core/, with no globals of the browser's or Node.js's),
 // and for the tests, benchmarks and build scripts (in Node.js). The browser
 // tests and the page benchmark also hand functions to the page, which run
 // there, so they see both sets of globals.
@@ -22,7 +23,10 @@ export default [
             "no-unused-vars": ["error", { ignoreRestSiblings: true }],
         },
     },
-    { files: ["web/**/*.js"], languageOptions: { sourceType: "module", globals: globals.browser } },
+    { files: ["web/**/*.js"], ignores: ["web/page/core/**"], languageOptions: { sourceType: "module", globals: globals.browser } },
+    // The page's core is plain functions of the recorded run: only the
+    // language's own globals there, so that a use of the DOM in it fails here.
+    { files: ["web/page/core/**/*.js"], languageOptions: { sourceType: "module", globals: {} } },
     { files: ["**/*.mjs"], languageOptions: { sourceType: "module", globals: globals.node } },
     {
         files: ["tests/browser/*.mjs", "bench/page-load.mjs"],

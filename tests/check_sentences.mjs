@@ -13,6 +13,7 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
+import { status, stepKind } from "../web/page/core/abi.js";
 import { containers, elements, loadExplorer, methods } from "../web/page/explorer_module.js";
 
 const [modulePath, sentencesPath, corpusPath, includeDir] = process.argv.slice(2);
@@ -51,7 +52,7 @@ const roundWords = {
 };
 function roundsOf(steps) {
     const rounds = [];
-    for (const step of steps.filter((each) => each.kind === 3)) {
+    for (const step of steps.filter((each) => each.kind === stepKind.swap)) {
         const distance = Math.abs(step.source - step.target);
         const low = Math.min(step.source, step.target);
         const round = rounds.at(-1);
@@ -95,7 +96,7 @@ for (const line of corpus) {
             for (let middle = 0; middle <= text.length; middle++) {
                 const where = `“${line}” at ${middle}, ${container}, ${element}`;
                 const result = explorer.run(text, middle, containerIndex, elementIndex);
-                if (result.status !== 0) {
+                if (result.status !== status.ran) {
                     complain(`${where}: the module refused the run (status ${result.status})`);
                     continue;
                 }

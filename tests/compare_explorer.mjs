@@ -8,7 +8,7 @@
 import { spawnSync } from "node:child_process";
 import { readFile } from "node:fs/promises";
 import { WASI } from "node:wasi";
-import { recordFields, stepWords } from "../web/page/explorer_module.js";
+import { containers, elements, recordFields, stepWords } from "../web/page/core/abi.js";
 
 const [modulePath, nativePath, corpusPath] = process.argv.slice(2);
 if (!corpusPath) {
@@ -59,8 +59,8 @@ if (corpus.at(-1) === "") {
 const fromModule = [];
 corpus.forEach((line, number) => {
     const text = Array.from(line, (character) => character.codePointAt(0));
-    for (let container = 0; container < 3; container++) {
-        for (let element = 0; element < 2; element++) {
+    for (let container = 0; container < containers.length; container++) {
+        for (let element = 0; element < elements.length; element++) {
             for (let middle = 0; middle <= text.length; middle++) {
                 fromModule.push(moduleLine(number, text, container, element, middle));
             }

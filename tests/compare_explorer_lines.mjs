@@ -18,6 +18,7 @@
 import { spawnSync } from "node:child_process";
 import { readFile, realpath } from "node:fs/promises";
 import { WASI } from "node:wasi";
+import { containers, elements, status } from "../web/page/core/abi.js";
 import { loadExplorer } from "../web/page/explorer_module.js";
 
 const [modulePath, linesPath, nativePath, corpusPath, symbolizer, includeDir, algorithmHeader, compared] =
@@ -53,11 +54,11 @@ const explorer = await loadExplorer(await readFile(modulePath),
 const fromModule = new Map();
 corpus.forEach((line, number) => {
     const text = Array.from(line, (character) => character.codePointAt(0));
-    for (let container = 0; container < 3; container++) {
-        for (let element = 0; element < 2; element++) {
+    for (let container = 0; container < containers.length; container++) {
+        for (let element = 0; element < elements.length; element++) {
             for (let middle = 0; middle <= text.length; middle++) {
                 const result = explorer.run(text, middle, container, element);
-                if (result.status !== 0 || result.linesUnavailable) {
+                if (result.status !== status.ran || result.linesUnavailable) {
                     console.error(`${modulePath}: text ${number}, container ${container}, element ` +
                         `${element}, middle ${middle}: status ${result.status}, ${result.linesUnavailable}`);
                     process.exit(1);

@@ -12,7 +12,7 @@
 // shape as well as by its colour, and the legend says which is which in words.
 
 import { libraries as knownLibraries } from "./libraries.js";
-import { plural } from "./words.js";
+import { plural } from "./core/words.js";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
 

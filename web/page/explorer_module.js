@@ -10,20 +10,10 @@
 // engine's stack names no WebAssembly offsets, or the table is not this
 // module's, the steps come without lines and say why.
 
-export const recordFields = [
-    "agrees", "returned", "realReturned", "method", "cycles", "stepCount", "writes",
-    "temporaryMoves", "swaps", "copies", "moves", "restored", "rangesFirst", "rangesLast",
-    "copyUnchanged",
-];
-export const stepWords = 4;
-// What explorer_run's container and element numbers stand for, and the
-// methods' numbers, by their names in EXPLORER_ABI.md.
-export const containers = ["vector", "list", "forward_list"];
-export const elements = ["char", "class"];
-export const methods = [
-    "none", "left", "right", "swap_ranges", "cycles", "forward", "unrecognised", "blocks",
-    "blocks_then_shift", "reversals",
-];
+import { containers, dataMark, elements, methods, recordFields, status as runStatus, stepFields, stepWords } from "./core/abi.js";
+
+// The names of the ABI, for the page and the tests that load a module here.
+export { containers, elements, methods, recordFields, stepWords };
 
 // FNV-1a over bytes, as a lower-case hex string.
 export function fnv1a(bytes) {
@@ -170,8 +160,7 @@ export async function loadExplorer(bytes, wasi, lines = null) {
         throw new Error(`it is a WebAssembly module, but not an explorer: it does not export ${lacking.join(", ")}`);
     }
     wasi.initialize(instance);
-    // explorer_abi.hpp's data_mark.
-    if (explorer.explorer_data_mark() !== 0x726f7461) {
+    if (explorer.explorer_data_mark() !== dataMark) {
         throw new Error("it is an explorer module, but not a whole one: the data it starts with is missing, as in a file cut short");
     }
     const capacity = explorer.explorer_capacity();
@@ -195,7 +184,7 @@ export async function loadExplorer(bytes, wasi, lines = null) {
             taken = stacks;
             stacks = null;
         }
-        if (status !== 0) {
+        if (status !== runStatus.ran) {
             return { status };
         }
         const memory = explorer.memory.buffer;
@@ -209,9 +198,9 @@ export async function loadExplorer(bytes, wasi, lines = null) {
         const stateWords = new Uint32Array(memory, explorer.explorer_states(), capacity * count);
         const steps = [];
         for (let k = 0; k < count; k++) {
-            const [kind, target, source, value] = stepWordsRead.subarray(stepWords * k, stepWords * k + stepWords);
+            const stepRead = stepWordsRead.subarray(stepWords * k, stepWords * k + stepWords);
             steps.push({
-                kind, target, source, value,
+                ...Object.fromEntries(stepFields.map((name, index) => [name, stepRead[index]])),
                 state: Array.from(stateWords.subarray(capacity * k, capacity * k + codePoints.length)),
             });
         }

@@ -4,19 +4,19 @@
 // library's run. page.js loads this once the
 // program has run. Text from the query string or the inputs is only ever
 // set as textContent.
-import { originsOf } from "./cells.js";
 import { drawCost } from "./cost_chart.js";
+import { status } from "./core/abi.js";
 import { byId } from "./dom.js";
 import { explorerInert } from "./explorer_inert.js";
 import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
 import { announce, createPlayer } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
-import { fetchJson, loadLibrary, record } from "./recording.js";
+import { fetchJson, loadLibrary, record, recordRun } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
 import { sourceFault, sourcePane } from "./source_pane.js";
-import { plural } from "./words.js";
+import { plural } from "./core/words.js";
 import { alertUser } from "./wasi_functions.js";
 
 // Each message beside its field; what is new of them is said in the live
@@ -46,14 +46,6 @@ function setMiddleField(middle, last) {
 }
 
 const codePointsOf = (characters) => characters.map((character) => character.codePointAt(0));
-
-// A run of one library for the inputs, with what the player needs.
-function recordRun(explorer, { characters, middle, container, element }, options) {
-    const run = record(explorer, codePointsOf(characters), middle, container, element, options);
-    Object.assign(run, { characters, middle, container, element });
-    run.origins = originsOf(run.steps, characters.length);
-    return run;
-}
 
 // The same run again, with the stack of each step taken, gives each of its
 // steps the library's frames that made it, on the run that the player holds
@@ -256,7 +248,7 @@ function costPoints(explorers, names, { characters, container, element }) {
         library: name,
         points: Array.from({ length: characters.length + 1 }, (_, middle) => {
             const ran = explorers[name].run(codePoints, middle, containerNumber, elementNumber, { steps: false });
-            if (ran.status !== 0) {
+            if (ran.status !== status.ran) {
                 throw new Error(`explorer_run refused its arguments (status ${ran.status})`);
             }
             return ran.record;

@@ -1,11 +1,12 @@
 // The player: a run's steps one at a time on the cells, with First,
 // Previous, Play, Next and Last, a slider, a speed, and the one live region
 // that says what a step did and the state it left.
-import { cellsFor, compactFrom, groupOf, setCell } from "./cells.js";
+import { cellsFor, compactFrom, setCell } from "./cells.js";
+import { frameAt, usesTemporary } from "./core/marks.js";
+import { placeLine, placeWords } from "./core/step_line.js";
 import { byId } from "./dom.js";
 import { defaultSpeed } from "./query.js";
-import { namedText, stepParts, stepText } from "./shown_text.js";
-import { plural } from "./words.js";
+import { nodesOf } from "./shown_text.js";
 
 // The one live region: what a step did and the state it left, a
 // correction, or where the player stopped; never a tick of Play.
@@ -22,27 +23,6 @@ const stepButtons = [
     ["last-step", (at, total) => at === total, "first-step"],
 ];
 
-// What each step marks: the cells it wrote and read, and the temporary's
-// part in it.
-function marksOf(step) {
-    const marks = new Map();
-    let temporary = "";
-    if (step?.kind === 0) {
-        marks.set(step.target, "written");
-        marks.set(step.source, "from here");
-    } else if (step?.kind === 1) {
-        marks.set(step.target, "written");
-        temporary = "from here";
-    } else if (step?.kind === 2) {
-        marks.set(step.source, "from here");
-        temporary = "written";
-    } else if (step?.kind === 3) {
-        marks.set(step.target, "swapped");
-        marks.set(step.source, "swapped");
-    }
-    return { marks, temporary };
-}
-
 // run: as recording.js's record() gives it, with its characters, middle
 // and origins (cells.js's originsOf). onStep(step, run) is called at each
 // place the player shows, with null before the first step.
@@ -55,41 +35,15 @@ export function createPlayer({ onStep = () => {} } = {}) {
 
     // Where the player stands, in words: the step, its values, and the
     // state it left.
-    function where() {
-        const total = run.steps.length;
-        if (total === 0) {
-            return "No step: std::rotate returned at once.";
-        }
-        if (position === 0) {
-            return `Before the first of ${plural(total, "step")}: “${namedText(run.characters)}”.`;
-        }
-        const step = run.steps[position - 1];
-        return `Step ${position} of ${total}: ${stepText(step)}. The range is now “${namedText(step.state)}”.`;
-    }
+    const where = () => placeWords(run, position);
 
-    function drawCells(step) {
-        const state = step ? step.state : run.characters;
-        const origins = position > 0 ? run.origins[position - 1] : { cells: run.characters.map((_, i) => i), temporary: null };
-        const { marks, temporary } = marksOf(step);
-        const cells = cellsFor(byId("stage"), state.length);
-        state.forEach((character, index) =>
-            setCell(cells[index], {
-                character,
-                index: String(index),
-                mark: marks.get(index) ?? "",
-                group: groupOf(origins.cells[index], run.middle),
-            })
-        );
-        // The temporary, a cell of its own apart from the range, from the
-        // last value moved into it.
+    function drawCells() {
+        const frame = frameAt(run, position);
+        const cells = cellsFor(byId("stage"), frame.cells.length);
+        frame.cells.forEach((shown, index) => setCell(cells[index], shown));
+        // The temporary, a cell of its own apart from the range.
         if (!byId("temporary-box").hidden) {
-            const moved = run.steps.slice(0, position).filter((s) => s.kind === 2).at(-1);
-            setCell(cellsFor(byId("temporary"), 1)[0], {
-                character: moved ? moved.value : "",
-                index: "",
-                mark: temporary,
-                group: groupOf(origins.temporary, run.middle),
-            });
+            setCell(cellsFor(byId("temporary"), 1)[0], frame.temporary);
         }
     }
 
@@ -103,16 +57,9 @@ export function createPlayer({ onStep = () => {} } = {}) {
         }
     }
 
-    function drawControls(step) {
+    function drawControls() {
         const total = run.steps.length;
-        const line = byId("step-line");
-        if (total === 0) {
-            line.textContent = "No step: std::rotate returned at once.";
-        } else if (step) {
-            line.replaceChildren(`Step ${position} of ${total}: `, ...stepParts(step));
-        } else {
-            line.textContent = `Before the first of ${plural(total, "step")}.`;
-        }
+        byId("step-line").replaceChildren(...nodesOf(placeLine(run, position)));
         const slider = byId("step");
         slider.value = String(position);
         slider.setAttribute("aria-valuetext", where());
@@ -133,10 +80,9 @@ export function createPlayer({ onStep = () => {} } = {}) {
     }
 
     function draw() {
-        const step = stepHere();
-        drawCells(step);
-        drawControls(step);
-        onStep(step, run);
+        drawCells();
+        drawControls();
+        onStep(stepHere(), run);
     }
 
     function go(to, say = true) {
@@ -220,7 +166,7 @@ export function createPlayer({ onStep = () => {} } = {}) {
             byId("player").classList.remove("stepping");
             byId("stage").classList.toggle("compact", compact);
             byId("temporary").classList.toggle("compact", compact);
-            byId("temporary-box").hidden = !run.steps.some((s) => s.kind === 2);
+            byId("temporary-box").hidden = !usesTemporary(run.steps);
             draw();
         },
         toggle() {

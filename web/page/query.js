@@ -4,7 +4,7 @@
 // shows what is on screen.
 import { containers, elements } from "./explorer_module.js";
 import { libraries as known } from "./libraries.js";
-import { plural } from "./words.js";
+import { plural } from "./core/words.js";
 
 export const defaultMiddle = 5;
 // Steps a second, as the speed menu and ?speed= name them.

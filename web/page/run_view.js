@@ -1,40 +1,23 @@
 // What the page says of one recorded run: whether it can be trusted, the
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
-import { marksFor, groupOf, showCells } from "./cells.js";
+import { showCells } from "./cells.js";
+import { resultWords, rangesOf } from "./core/results.js";
+import { countSentence, doubtsOf as doubtWords, summaryOf } from "./core/run_words.js";
 import { byId } from "./dom.js";
-import { code, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
-import { plural } from "./words.js";
-const realContainer = { vector: "std::vector", list: "std::list", forward_list: "std::forward_list" };
+import { code, nodesOf, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
+
+export { countSentence };
 
 // A recording that the real container contradicts, or steps that fit no
 // method the library's sentences explain, are said in the alert, never
 // hidden: the paragraphs that say so.
 export function doubtsOf(run, library) {
-    const { characters, container, element } = run;
-    const lines = [];
-    if (run.agrees !== 1) {
+    return doubtWords(run, library).map((parts) => {
         const line = document.createElement("p");
-        sentence(
-            line,
-            `The recording of ${library.named} does not agree with a real ${realContainer[container]} rotated by std::rotate: ` +
-                `the recording returned index ${run.returned} and ended as `,
-            quoted((run.steps.at(-1)?.state ?? characters).join("")),
-            `; the real container returned index ${run.realReturned} and ended as `,
-            quoted(run.rotated.join("")),
-            (element === "class" ? ", or their counts of copies, moves and swaps differ" : "") +
-                ". The steps below are the recording's and cannot be trusted."
-        );
-        lines.push(line);
-    }
-    if (!(run.method in library.sentences.methodNames)) {
-        const line = document.createElement("p");
-        line.textContent =
-            `The recorded steps fit none of the methods of ${library.named} that this page explains (the explorer reports ${run.method}); ` +
-            "what is said below of the method cannot be trusted.";
-        lines.push(line);
-    }
-    return lines;
+        line.append(...nodesOf(parts));
+        return line;
+    });
 }
 
 // A library's sentences set its names as code: between backticks where its
@@ -78,100 +61,21 @@ export function showSources(list, run) {
     });
 }
 
-// The counts stand below both libraries' columns: they name the library
-// whose run they count.
-export function countSentence(run, library) {
-    const named = library.named;
-    const fromElements = run.steps.filter((step) => step.kind === 0).length;
-    const fromTemporary = run.steps.filter((step) => step.kind === 1).length;
-    const intoTemporary = run.steps.filter((step) => step.kind === 2).length;
-    const parts = [
-        `${named} made ${plural(run.writes, "write")} into the range (${fromElements} from another element, ${fromTemporary} from the temporary), ` +
-            `${plural(run.temporaryMoves, "move")} through the temporary (${intoTemporary} into it, ${fromTemporary} out of it) ` +
-            `and ${plural(run.swaps, "swap")}.`,
-    ];
-    if (run.swaps > 0) {
-        parts.push(
-            `[alg.rotate]: “At most last - first swaps.” Here last - first is ${run.characters.length}, and ${named} made ${plural(run.swaps, "swap")}.`
-        );
-    } else if (run.method !== "none") {
-        parts.push(`The bound in [alg.rotate], “At most last - first swaps”, counts swaps; ${named}'s method makes none here and moves elements instead.`);
-    }
-    if (run.element === "class") {
-        parts.push(
-            `The class itself counted ${plural(run.copies, "copy", "copies")} and ${plural(run.moves, "move")} of elements during ${named}'s std::rotate.`
-        );
-    }
-    return parts.join(" ");
-}
-
 // The range before and after, what std::rotate returned, and what rotating
 // back, std::rotate_copy and std::ranges::rotate gave.
 export function showResults(run) {
-    const { characters, middle, rotated } = run;
-    const last = characters.length;
-    showCells(
-        byId("before"),
-        characters,
-        marksFor([[0, "first"], [middle, "middle"], [last, "last"]]),
-        characters.map((_, index) => groupOf(index, middle))
-    );
-    const finalOrigins = run.origins.at(-1)?.cells ?? characters.map((_, index) => index);
-    showCells(
-        byId("after"),
-        rotated,
-        marksFor([[0, "first"], [run.realReturned, "result"], [last, "last"]]),
-        finalOrigins.map((origin) => groupOf(origin, middle))
-    );
-    const returned = run.realReturned;
-    sentence(
-        byId("returned"),
-        returned < last
-            ? `first + (last - middle) = first + ${returned}: index ${returned}, where `
-            : `first + (last - middle) = first + ${returned}, index ${returned}, which is last: `,
-        ...(returned < last
-            ? [quoted(characters[0]), ", the element that was first, now stands."]
-            : [last === 0 ? "the range is empty." : "middle is first, so nothing moved."])
-    );
-    sentence(
-        byId("restored"),
-        ...(run.restored === 1
-            ? ["gives ", quoted(characters.join("")), " again: the result is the middle that undoes the rotation."]
-            : ["did not give the text back."])
-    );
-    sentence(
-        byId("copied"),
-        quoted(run.copied.join("")),
-        ` into another range, ${run.copyUnchanged === 1 ? "and left its source as it was." : "and changed its source."}`
-    );
-    sentence(
-        byId("subrange"),
-        `[${run.rangesFirst}, ${run.rangesLast})`,
-        ...(middle === 0
-            ? [", that is [last, last): empty, since middle is first and nothing moved."]
-            : [": from the new position of the element that was first to the end, ", quoted(rotated.slice(run.rangesFirst).join("")), "."])
-    );
+    const { before, after } = rangesOf(run);
+    showCells(byId("before"), before.characters, before.marks, before.groups);
+    showCells(byId("after"), after.characters, after.marks, after.groups);
+    for (const [id, parts] of Object.entries(resultWords(run))) {
+        sentence(byId(id), ...nodesOf(parts));
+    }
 }
 
 // One sentence of the whole run: what it turned the text into, in how many
 // steps, by which method.
 export function showSummary(box, run, library) {
-    const { characters, rotated } = run;
-    const returned = run.realReturned;
-    const methodName = library.sentences.methodNames[run.method]?.(run) ?? `a method the page does not know (${run.method})`;
-    const agreement = run.agrees === 1 ? "" : " The recording does not agree with the real container.";
-    if (run.steps.length === 0) {
-        sentence(box, "std::rotate left ", quoted(characters.join("")), ` as it was, taking no step, and returned index ${returned}.${agreement}`);
-    } else {
-        sentence(
-            box,
-            "std::rotate turned ",
-            quoted(characters.join("")),
-            " into ",
-            quoted(rotated.join("")),
-            ` in ${plural(run.steps.length, "step")}, by ${methodName}, and returned index ${returned}.${agreement}`
-        );
-    }
+    sentence(box, ...nodesOf(summaryOf(run, library)));
 }
 
 // Each library's figures for the same text side by side, against the one

@@ -3,19 +3,10 @@
 // write it. Text from the query string or the inputs is only ever set as
 // textContent.
 
-// Code points that show nothing, or look like another, get a visible name:
-// a space is drawn as ␣ (U+2423, which the usual fonts have) by the style
-// sheet and is called "space" in words, and the rest are named U+ and their
-// number, ␣ itself included, so that ␣ always means a space. Distinct texts
-// then look distinct.
-const unseen = /[\p{White_Space}\p{Default_Ignorable_Code_Point}\p{Cc}\p{Cf}\p{Mn}\p{Me}\p{Co}\p{Cn}\u2423]/u;
-const codeName = (character) => `U+${character.codePointAt(0).toString(16).toUpperCase().padStart(4, "0")}`;
-export function visibleName(character) {
-    if (character === " ") {
-        return "space";
-    }
-    return unseen.test(character) ? codeName(character) : null;
-}
+import { visibleName } from "./core/named_text.js";
+import { lineText, stepLine } from "./core/step_line.js";
+
+export { namedText, visibleName } from "./core/named_text.js";
 
 // The text as nodes: runs of plain text, and each named code point in a
 // box of its own.
@@ -49,10 +40,6 @@ function shownText(text) {
     }
     return nodes;
 }
-
-// The text as a screen reader is told it, invisible code points named.
-export const namedText = (characters) =>
-    characters.map((character) => (character === " " ? " space " : (visibleName(character) ?? character))).join("");
 
 // Letters of the scripts written right to left (Hebrew, Arabic and the
 // others of Unicode's right-to-left blocks).
@@ -90,36 +77,24 @@ function characterLiteral(character) {
     return element;
 }
 
-// One step as the program would write it, a move as the move it is (the
-// recording's kinds, EXPLORER_ABI.md), e.g. one[2] = std::move(tmp) ('d');
-// a swap names the two values it exchanged, read from the state it left.
-export function stepParts(step) {
-    switch (step.kind) {
-        case 0:
-            return [code(`one[${step.target}] = std::move(one[${step.source}])`), " (", characterLiteral(step.value), ")"];
-        case 1:
-            return [code(`one[${step.target}] = std::move(tmp)`), " (", characterLiteral(step.value), ")"];
-        case 2:
-            return [code(`tmp = std::move(one[${step.source}])`), " (", characterLiteral(step.value), ")"];
-        case 3:
-            return [
-                code(`swap(one[${step.target}], one[${step.source}])`),
-                " (",
-                characterLiteral(step.state[step.source]),
-                ", ",
-                characterLiteral(step.state[step.target]),
-                ")",
-            ];
-        default:
-            return [`an unknown step (kind ${step.kind})`];
-    }
+// The nodes of words made by the core: text, code, a character literal
+// and a quoted text, each set as the page sets them.
+export function nodesOf(parts) {
+    return parts.map((part) => {
+        if (typeof part === "string") {
+            return part;
+        }
+        if ("code" in part) {
+            return code(part.code);
+        }
+        return "character" in part ? characterLiteral(part.character) : quoted(part.quoted, part.inRangeOrder);
+    });
 }
 
-export function stepText(step) {
-    const holder = document.createElement("span");
-    holder.append(...stepParts(step));
-    return holder.textContent;
-}
+// One step as the program would write it (core/step_line.js).
+export const stepParts = (step) => nodesOf(stepLine(step));
+
+export const stepText = (step) => lineText(stepLine(step));
 
 // The names of a library's functions and of the standard's in a sentence,
 // set as code.
