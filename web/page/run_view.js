@@ -2,6 +2,7 @@
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
 import { marksFor, groupOf, showCells } from "./cells.js";
+import { figuresTable } from "./core/figures.js";
 import { code, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
 import { plural } from "./words.js";
 
@@ -79,32 +80,8 @@ export function showSources(list, run) {
     });
 }
 
-// The counts stand below both libraries' columns: they name the library
-// whose run they count.
-export function countSentence(run, library) {
-    const named = library.named;
-    const fromElements = run.steps.filter((step) => step.kind === 0).length;
-    const fromTemporary = run.steps.filter((step) => step.kind === 1).length;
-    const intoTemporary = run.steps.filter((step) => step.kind === 2).length;
-    const parts = [
-        `${named} made ${plural(run.writes, "write")} into the range (${fromElements} from another element, ${fromTemporary} from the temporary), ` +
-            `${plural(run.temporaryMoves, "move")} through the temporary (${intoTemporary} into it, ${fromTemporary} out of it) ` +
-            `and ${plural(run.swaps, "swap")}.`,
-    ];
-    if (run.swaps > 0) {
-        parts.push(
-            `[alg.rotate]: “At most last - first swaps.” Here last - first is ${run.characters.length}, and ${named} made ${plural(run.swaps, "swap")}.`
-        );
-    } else if (run.method !== "none") {
-        parts.push(`The bound in [alg.rotate], “At most last - first swaps”, counts swaps; ${named}'s method makes none here and moves elements instead.`);
-    }
-    if (run.element === "class") {
-        parts.push(
-            `The class itself counted ${plural(run.copies, "copy", "copies")} and ${plural(run.moves, "move")} of elements during ${named}'s std::rotate.`
-        );
-    }
-    return parts.join(" ");
-}
+// The counts below the chosen library's run: the core's words.
+export { countSentence } from "./core/figures.js";
 
 // The range before and after, what std::rotate returned, and what rotating
 // back, std::rotate_copy and std::ranges::rotate gave.
@@ -176,13 +153,7 @@ export function showSummary(box, run, library) {
 }
 
 // Each library's figures for the same text side by side, against the one
-// bound that [alg.rotate] sets: "At most last - first swaps."
-const figureRows = [
-    ["Steps", (run) => run.steps.length, () => "no bound"],
-    ["Writes into the range", (run) => run.writes, () => "no bound"],
-    ["Moves through the temporary", (run) => run.temporaryMoves, () => "no bound"],
-    ["Swaps", (run) => run.swaps, (length) => `at most ${length}, last - first`],
-];
+// bound that [alg.rotate] sets (core/figures.js).
 export function showFigures(table, entries, length) {
     const cell = (name, text, scope) => {
         const made = document.createElement(name);
@@ -204,13 +175,14 @@ export function showFigures(table, entries, length) {
         });
         return made;
     };
-    const head = document.createElement("tr");
-    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => named(library.named)), cell("th", "[alg.rotate]", "col"));
-    table.tHead.replaceChildren(head);
+    const { head, rows } = figuresTable(entries, length);
+    const headRow = document.createElement("tr");
+    headRow.append(cell("th", head[0], "col"), ...head.slice(1, -1).map(named), cell("th", head.at(-1), "col"));
+    table.tHead.replaceChildren(headRow);
     table.tBodies[0].replaceChildren(
-        ...figureRows.map(([name, figure, bound]) => {
+        ...rows.map(([name, ...cells]) => {
             const row = document.createElement("tr");
-            row.append(cell("th", name, "row"), ...entries.map(({ run }) => cell("td", String(figure(run)))), cell("td", bound(length)));
+            row.append(cell("th", name, "row"), ...cells.map((text) => cell("td", text)));
             return row;
         })
     );
