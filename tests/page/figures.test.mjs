@@ -1,0 +1,191 @@
+// The page's figures held to the recording: the table that sets the two
+// libraries side by side, the sentence of the chosen run's counts, and
+// every point and figure of the cost chart, each equal, for every text of
+// the corpus, container, element and middle, to the counts of the steps
+// that the library's module recorded there. The counts are taken from the
+// steps themselves (EXPLORER_ABI.md's kinds: 0 a write from another
+// element, 1 a write from the temporary, 2 a move into it, 3 a swap), not
+// from the record's own totals that the page shows.
+import assert from "node:assert/strict";
+import { before, describe, test } from "node:test";
+import { containers, elements } from "../../web/page/explorer_module.js";
+import { chartOf, costKeeper, rangeWords } from "../../web/page/core/chart.js";
+import { countSentence, figuresTable } from "../../web/page/core/figures.js";
+import { corpus, libraries, libraryNames, loadModules, recordRun } from "./recorded.mjs";
+
+function countsOf(steps) {
+    const ofKind = (kind) => steps.filter((step) => step.kind === kind).length;
+    return {
+        stepCount: steps.length,
+        swaps: ofKind(3),
+        writes: ofKind(0) + ofKind(1),
+        temporaryMoves: ofKind(1) + ofKind(2),
+        fromElements: ofKind(0),
+        fromTemporary: ofKind(1),
+        intoTemporary: ofKind(2),
+    };
+}
+
+let modules;
+before(async () => {
+    modules = await loadModules();
+});
+
+// Every text of the corpus, container and element, with each library's
+// run at every middle.
+function* everyRange() {
+    for (const line of corpus) {
+        const characters = Array.from(line);
+        for (const container of containers) {
+            for (const element of elements) {
+                yield { characters, container, element };
+            }
+        }
+    }
+}
+// Each library's run at each middle, recorded once for all the tests here;
+// the steps keep their kinds alone, which is all that the counts need.
+const recorded = new Map();
+function runsAt(range, middle) {
+    const key = JSON.stringify([range.characters, range.container, range.element, middle]);
+    if (!recorded.has(key)) {
+        recorded.set(key, libraryNames.map((name) => {
+            const run = recordRun(modules[name], range.characters, middle, range.container, range.element);
+            run.steps = run.steps.map(({ kind }) => ({ kind }));
+            return { name, library: libraries[name], run };
+        }));
+    }
+    return recorded.get(key);
+}
+const where = ({ characters, container, element }, middle) => `“${characters.join("")}” at ${middle}, ${container} of ${element}`;
+
+describe("the figures beside the runs", () => {
+    test("each library's column holds the counts of its own recorded steps, against the bound last - first", () => {
+        for (const range of everyRange()) {
+            const length = range.characters.length;
+            for (let middle = 0; middle <= length; middle++) {
+                const entries = runsAt(range, middle);
+                const { head, rows } = figuresTable(entries, length);
+                const counts = entries.map(({ run }) => countsOf(run.steps));
+                assert.deepEqual(head, ["Of the range", ...entries.map(({ library }) => library.named), "[alg.rotate]"], where(range, middle));
+                assert.deepEqual(rows, [
+                    ["Steps", ...counts.map((count) => String(count.stepCount)), "no bound"],
+                    ["Writes into the range", ...counts.map((count) => String(count.writes)), "no bound"],
+                    ["Moves through the temporary", ...counts.map((count) => String(count.temporaryMoves)), "no bound"],
+                    ["Swaps", ...counts.map((count) => String(count.swaps)), `at most ${length}, last - first`],
+                ], where(range, middle));
+            }
+        }
+    });
+
+    const countWords = /^(?<named>.+?) made (?<writes>\d+) writes? into the range \((?<fromElements>\d+) from another element, (?<fromTemporary>\d+) from the temporary\), (?<temporaryMoves>\d+) moves? through the temporary \((?<intoTemporary>\d+) into it, (?<outOf>\d+) out of it\) and (?<swaps>\d+) swaps?\./;
+    test("the counts sentence gives each count of the recorded steps, the bound's last - first and the class's own copies and moves", () => {
+        for (const range of everyRange()) {
+            const length = range.characters.length;
+            for (let middle = 0; middle <= length; middle++) {
+                for (const { library, run } of runsAt(range, middle)) {
+                    const said = countSentence(run, library);
+                    const counts = countsOf(run.steps);
+                    const found = countWords.exec(said);
+                    assert.ok(found, `${where(range, middle)}: ${said}`);
+                    const numbers = Object.fromEntries(Object.entries(found.groups).map(([key, value]) => [key, key === "named" ? value : Number(value)]));
+                    assert.deepEqual(numbers, {
+                        named: library.named,
+                        writes: counts.writes,
+                        fromElements: counts.fromElements,
+                        fromTemporary: counts.fromTemporary,
+                        temporaryMoves: counts.temporaryMoves,
+                        intoTemporary: counts.intoTemporary,
+                        outOf: counts.fromTemporary,
+                        swaps: counts.swaps,
+                    }, `${where(range, middle)}: ${said}`);
+                    const bound = `[alg.rotate]: “At most last - first swaps.” Here last - first is ${length}, and ${library.named} made ${counts.swaps} swap`;
+                    assert.equal(said.includes(bound), counts.swaps > 0, `${where(range, middle)}: ${said}`);
+                    assert.equal(said.includes("counts swaps;"), counts.swaps === 0 && counts.stepCount > 0, `${where(range, middle)}: ${said}`);
+                    const own = /The class itself counted (\d+) cop(?:y|ies) and (\d+) moves? of elements/.exec(said);
+                    assert.deepEqual(own?.slice(1).map(Number) ?? null, range.element === "class" ? [run.copies, run.moves] : null, `${where(range, middle)}: ${said}`);
+                }
+            }
+        }
+    });
+});
+
+describe("the cost chart", () => {
+    // The page keeps the chart's runs while the text, container and element
+    // stay; each range here follows another that differs in the element
+    // alone, or in the container alone, so that runs kept for the one
+    // cannot pass for the other's.
+    test("every point of both panels and every figure of the table is the recorded count for the container and element on screen", () => {
+        const costOf = costKeeper(modules);
+        for (const range of everyRange()) {
+            const length = range.characters.length;
+            const points = costOf(libraryNames, range);
+            const expected = Array.from({ length: length + 1 }, (_, middle) => runsAt(range, middle).map(({ run }) => countsOf(run.steps)));
+            for (const middle of new Set([0, Math.min(5, length), length])) {
+                const chart = chartOf({ length, middle, ...range, libraries: points.map((entry) => ({ ...entry, named: libraries[entry.library].named })) });
+                const [swaps, steps] = chart.panels;
+                assert.deepEqual([swaps.figure, swaps.bound, steps.figure, steps.bound], ["swaps", length, "steps", null], where(range, middle));
+                for (const [panel, field] of [[swaps, "swaps"], [steps, "stepCount"]]) {
+                    assert.deepEqual(panel.series.map(({ library, values, current }) => ({ library, values, current })),
+                        libraryNames.map((library, index) => ({
+                            library,
+                            values: expected.map((counts) => counts[index][field]),
+                            current: expected[middle][index][field],
+                        })), `${where(range, middle)}: the ${panel.figure} panel`);
+                }
+                assert.deepEqual(chart.table.rows, expected.map((counts, at) => ({
+                    middle: at,
+                    current: at === middle,
+                    figures: counts.map((count) => [count.stepCount, count.swaps, count.writes, count.temporaryMoves]),
+                })), `${where(range, middle)}: the table`);
+                assert.deepEqual(chart.table.columns, ["steps", "swaps", "writes", "moves through the temporary"]);
+            }
+        }
+    });
+
+    test("its words give each library's figures at the current middle", () => {
+        const costOf = costKeeper(modules);
+        const range = { characters: Array.from("helloworld"), container: "list", element: "char" };
+        const points = costOf(libraryNames, range);
+        const named = libraryNames.map((name) => libraries[name].named);
+        for (let middle = 0; middle <= 10; middle++) {
+            const chart = chartOf({ length: 10, middle, ...range, libraries: points.map((entry, index) => ({ ...entry, named: named[index] })) });
+            const counts = runsAt(range, middle).map(({ run }) => countsOf(run.steps));
+            const noun = (count, one) => `${count} ${one}${count === 1 ? "" : "s"}`;
+            const at = (field, one) => counts.map((count, index) => `${named[index]}, ${noun(count[field], one)}`).join("; ");
+            assert.ok(chart.panels[0].label.endsWith(`At middle ${middle}: ${at("swaps", "swap")}.`), chart.panels[0].label);
+            assert.ok(chart.panels[1].label.endsWith(`At middle ${middle}: ${at("stepCount", "step")}.`), chart.panels[1].label);
+            assert.ok(chart.note.endsWith(`At middle ${middle}: ${counts.map((count, index) =>
+                `${named[index]}, ${noun(count.swaps, "swap")} and ${noun(count.stepCount, "step")}`).join("; ")}.`), chart.note);
+            assert.equal(chart.legend.middle, `the current middle, ${middle}`);
+            assert.equal(chart.legend.bound, "the bound of [alg.rotate], “At most last - first swaps”: 10 swaps, drawn across the swaps alone");
+            assert.deepEqual(chart.legend.libraries, [`${named[0]} (circle markers)`, `${named[1]} (square markers)`]);
+            assert.deepEqual(chart.panels.map((panel) => panel.series.map(({ shape }) => shape)), [["circle", "square"], ["circle", "square"]]);
+            assert.deepEqual(chart.table.libraries, libraryNames.map((library, index) => ({ library, named: named[index] })));
+        }
+    });
+
+    // What the recorder runs on (explorer_recorder.hpp): each container's
+    // kind of iterator over char32_t, for the element char, or over the
+    // class that counts its copies and moves.
+    const iterators = { vector: "random-access iterators", list: "bidirectional iterators", forward_list: "forward iterators" };
+    const types = { char: "char32_t", class: "the counted class" };
+    test("its caption and labels name the kind of iterator and the element type that the figures were recorded on", () => {
+        for (const container of containers) {
+            for (const element of elements) {
+                for (const length of [1, 10]) {
+                    const points = [{ library: "libc++", named: "libc++ 19", points: Array.from({ length: length + 1 }, () => ({ stepCount: 0, swaps: 0, writes: 0, temporaryMoves: 0 })) }];
+                    const chart = chartOf({ length, middle: 0, container, element, libraries: points });
+                    const what = rangeWords(container, element, length);
+                    for (const words of [chart.table.caption, ...chart.panels.map((panel) => panel.label)]) {
+                        assert.ok(words.includes(`for ${what}`), words);
+                        assert.ok(words.includes(iterators[container]) && words.includes(types[element]), `${container} of ${element}: ${words}`);
+                        // char is the program's element; the recording's is char32_t.
+                        assert.doesNotMatch(words, /\bchar\b/, words);
+                    }
+                    assert.ok(what.startsWith(length === 1 ? "1 " : `${length} `) && what.includes(length === 1 ? "element " : "elements "), what);
+                }
+            }
+        }
+    });
+});
