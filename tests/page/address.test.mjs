@@ -147,9 +147,9 @@ describe("values that cannot be taken as they are", () => {
     });
 
     test("a whole number written any ordinary way is taken silently", () => {
-        for (const value of ["03", "+3", "3.0", " 3 ", "3."]) {
+        for (const [value, taken] of [["03", 3], ["+3", 3], ["3.0", 3], [" 3 ", 3], ["3.", 3], ["0", 0], [".0", 0], [".00", 0], ["-0", 0], ["7", 7]]) {
             const shown = read({ text: "abcdefg", middle: value });
-            assert.deepEqual([shown.middle, shown.chosenMiddle, shown.messages], [3, 3, noMessages()], value);
+            assert.deepEqual([shown.middle, shown.chosenMiddle, shown.messages], [taken, taken, noMessages()], value);
         }
     });
 

@@ -26,8 +26,7 @@ const lineBreaks = /\r\n|[\n\v\f\r\u0085\u2028\u2029]/g;
 
 // The text without its line breaks, and how many it had.
 export function withoutLineBreaks(text) {
-    const breaks = (text.match(lineBreaks) ?? []).length;
-    return { text: breaks === 0 ? text : text.replace(lineBreaks, ""), breaks };
+    return { text: text.replace(lineBreaks, ""), breaks: (text.match(lineBreaks) ?? []).length };
 }
 
 function sayBreaks(breaks, messages) {
@@ -58,11 +57,12 @@ function parseMiddle(raw, last, messages) {
         return fallback;
     }
     if (value < 0 || value > last) {
-        const clamped = value < 0 ? 0 : last;
+        const clamped = Math.min(Math.max(value, 0), last);
         messages.middle.push(`middle must lie in [first, last], from 0 to ${last} here; ${trimmed} is outside, so it is ${clamped}.`);
         return clamped;
     }
-    return value;
+    // "-0" is the middle 0, not the number -0.
+    return value || 0;
 }
 
 // Names what was given, as the middle's message does, so that a mistyped

@@ -46,6 +46,7 @@ export const shapes = ["circle", "square", "triangle"];
 // element; the runs take no stacks and read no steps. explorers: each
 // library's loaded module (explorer_module.js), by name.
 export function costPoints(explorers, names, { characters, container, element }) {
+    // Stryker disable next-line ArrowFunction: the counts of std::rotate do not depend on the values it rotates, so any text of the same length gives the same figures; the tests of the runs themselves hold the code points.
     const codePoints = characters.map((character) => character.codePointAt(0));
     const [containerNumber, elementNumber] = [containers.indexOf(container), elements.indexOf(element)];
     return names.map((name) => ({
@@ -63,10 +64,10 @@ export function costPoints(explorers, names, { characters, container, element })
 // costPoints, made again only for other libraries, another text, another
 // container or another element: a change of the middle alone keeps them.
 export function costKeeper(explorers) {
-    let kept = { key: null, points: null };
+    let kept = null;
     return (names, inputs) => {
         const key = JSON.stringify([names, inputs.characters, inputs.container, inputs.element]);
-        if (kept.key !== key) {
+        if (kept?.key !== key) {
             kept = { key, points: costPoints(explorers, names, inputs) };
         }
         return kept.points;
