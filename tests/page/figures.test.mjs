@@ -59,6 +59,104 @@ function runsAt(range, middle) {
 }
 const where = ({ characters, container, element }, middle) => `“${characters.join("")}” at ${middle}, ${container} of ${element}`;
 
+// The tests of one run come first, the corpus's after them: a fault that
+// one run shows fails at once, which keeps mutation testing quick.
+describe("the figures' words, whole", () => {
+    test("the chart's, for helloworld through a list's iterators at middle 5", () => {
+        const range = { characters: Array.from("helloworld"), container: "list", element: "char" };
+        const points = costKeeper(modules)(libraryNames, range);
+        const [libcxx, libstdcxx] = runsAt(range, 5).map(({ run }) => countsOf(run.steps));
+        const chart = chartOf({ length: 10, middle: 5, ...range, libraries: points.map((entry) => ({ ...entry, named: libraries[entry.library].named })) });
+        const what = "10 char32_t elements through bidirectional iterators, as std::list's are";
+        assert.deepEqual(chart.panels.map(({ name, label }) => ({ name, label })), [
+            {
+                name: "swaps, against the bound of [alg.rotate]",
+                label: `Swaps of std::rotate at every middle from 0 to 10, for ${what}, against the bound of [alg.rotate], 10 swaps. ` +
+                    `At middle 5: libc++ 19, ${libcxx.swaps} swaps; libstdc++ 12, ${libstdcxx.swaps} swaps.`,
+            },
+            {
+                name: "steps of every kind (no bound: the bound counts swaps alone)",
+                label: `Steps of std::rotate at every middle from 0 to 10, for ${what}; [alg.rotate] bounds swaps alone, so no bound is drawn here. ` +
+                    `At middle 5: libc++ 19, ${libcxx.stepCount} steps; libstdc++ 12, ${libstdcxx.stepCount} steps.`,
+            },
+        ]);
+        assert.equal(chart.note, "A step is one swap, one write from another element, one move into the temporary or one write from it, each counted once: " +
+            "the record counts a write from the temporary both as a write and as a move through the temporary. " +
+            "The bound counts swaps alone, so the first panel holds the swaps against it, and the second the steps of every kind, with no bound. " +
+            `At middle 5: libc++ 19, ${libcxx.swaps} swaps and ${libcxx.stepCount} steps; libstdc++ 12, ${libstdcxx.swaps} swaps and ${libstdcxx.stepCount} steps.`);
+        assert.equal(chart.table.caption, `Each library's figures at every middle, for ${what}; the bound of [alg.rotate] is 10 swaps, and counts swaps alone`);
+    });
+
+    test("a third library's marker is the third shape, and a fourth's the first again", () => {
+        const flat = { points: [{ stepCount: 1, swaps: 1, writes: 0, temporaryMoves: 0 }] };
+        const chart = chartOf({ length: 0, middle: 0, container: "vector", element: "char",
+            libraries: ["a", "b", "c", "d"].map((library) => ({ ...flat, library, named: library })) });
+        assert.deepEqual(chart.legend.libraries, ["a (circle markers)", "b (square markers)", "c (triangle markers)", "d (circle markers)"]);
+        assert.deepEqual(chart.panels[1].series.map(({ shape }) => shape), ["circle", "square", "triangle", "circle"]);
+        assert.equal(chart.legend.bound, "the bound of [alg.rotate], “At most last - first swaps”: 0 swaps, drawn across the swaps alone");
+        assert.ok(chart.panels[0].label.endsWith("At middle 0: a, 1 swap; b, 1 swap; c, 1 swap; d, 1 swap."), chart.panels[0].label);
+        assert.equal(rangeWords("vector", "class", 1), "1 element of the counted class through random-access iterators, as std::vector's are");
+        assert.equal(rangeWords("forward_list", "char", 2), "2 char32_t elements through forward iterators, as std::forward_list's are");
+    });
+
+    test("the counts sentence of one write, one move and one of each of the class's", () => {
+        const run = {
+            characters: ["a", "b"], method: "left", element: "class", writes: 1, temporaryMoves: 1, swaps: 0, copies: 1, moves: 1,
+            steps: [{ kind: 1 }],
+        };
+        assert.equal(countSentence(run, { named: "L" }),
+            "L made 1 write into the range (0 from another element, 1 from the temporary), 1 move through the temporary (0 into it, 1 out of it) and 0 swaps. " +
+            "The bound in [alg.rotate], “At most last - first swaps”, counts swaps; L's method makes none here and moves elements instead. " +
+            "The class itself counted 1 copy and 1 move of elements during L's std::rotate.");
+        assert.equal(countSentence({ ...run, element: "char", swaps: 1, writes: 0, temporaryMoves: 0, steps: [{ kind: 3 }] }, { named: "L" }),
+            "L made 0 writes into the range (0 from another element, 0 from the temporary), 0 moves through the temporary (0 into it, 0 out of it) and 1 swap. " +
+            "[alg.rotate]: “At most last - first swaps.” Here last - first is 2, and L made 1 swap.");
+    });
+});
+
+describe("the chart's runs", () => {
+    // Each library's module, counting the runs asked of it.
+    function counted() {
+        const runs = { count: 0 };
+        const explorers = Object.fromEntries(libraryNames.map((name) => [name, {
+            run: (...args) => {
+                runs.count += 1;
+                return modules[name].run(...args);
+            },
+        }]));
+        return { runs, explorers };
+    }
+
+    test("are made again for another text, container, element or set of libraries, and for another middle are not", () => {
+        const { runs, explorers } = counted();
+        const costOf = costKeeper(explorers);
+        const inputs = { characters: Array.from("abcd"), container: "vector", element: "char", middle: 1 };
+        const first = costOf(libraryNames, inputs);
+        assert.equal(runs.count, 2 * 5);
+        assert.equal(costOf(libraryNames, { ...inputs, middle: 3 }), first);
+        assert.equal(runs.count, 2 * 5);
+        for (const [change, made] of [
+            [{ element: "class" }, 2 * 5],
+            [{ container: "list" }, 2 * 5],
+            [{ characters: Array.from("abce") }, 2 * 5],
+        ]) {
+            const before = runs.count;
+            assert.notEqual(costOf(libraryNames, { ...inputs, ...change }), first);
+            assert.equal(runs.count - before, made, JSON.stringify(change));
+            costOf(libraryNames, inputs);
+        }
+        const before = runs.count;
+        costOf(libraryNames.slice(0, 1), inputs);
+        assert.equal(runs.count - before, 5);
+    });
+
+    test("that a module refuses are an error that says so", () => {
+        const refusing = { run: () => ({ status: 3 }) };
+        assert.throws(() => costKeeper({ x: refusing })(["x"], { characters: ["a"], container: "vector", element: "char" }),
+            { message: "explorer_run refused its arguments (status 3)" });
+    });
+});
+
 describe("the figures beside the runs", () => {
     test("each library's column holds the counts of its own recorded steps, against the bound last - first", () => {
         for (const range of everyRange()) {
@@ -187,101 +285,5 @@ describe("the cost chart", () => {
                 }
             }
         }
-    });
-});
-
-describe("the figures' words, whole", () => {
-    test("the chart's, for helloworld through a list's iterators at middle 5", () => {
-        const range = { characters: Array.from("helloworld"), container: "list", element: "char" };
-        const points = costKeeper(modules)(libraryNames, range);
-        const [libcxx, libstdcxx] = runsAt(range, 5).map(({ run }) => countsOf(run.steps));
-        const chart = chartOf({ length: 10, middle: 5, ...range, libraries: points.map((entry) => ({ ...entry, named: libraries[entry.library].named })) });
-        const what = "10 char32_t elements through bidirectional iterators, as std::list's are";
-        assert.deepEqual(chart.panels.map(({ name, label }) => ({ name, label })), [
-            {
-                name: "swaps, against the bound of [alg.rotate]",
-                label: `Swaps of std::rotate at every middle from 0 to 10, for ${what}, against the bound of [alg.rotate], 10 swaps. ` +
-                    `At middle 5: libc++ 19, ${libcxx.swaps} swaps; libstdc++ 12, ${libstdcxx.swaps} swaps.`,
-            },
-            {
-                name: "steps of every kind (no bound: the bound counts swaps alone)",
-                label: `Steps of std::rotate at every middle from 0 to 10, for ${what}; [alg.rotate] bounds swaps alone, so no bound is drawn here. ` +
-                    `At middle 5: libc++ 19, ${libcxx.stepCount} steps; libstdc++ 12, ${libstdcxx.stepCount} steps.`,
-            },
-        ]);
-        assert.equal(chart.note, "A step is one swap, one write from another element, one move into the temporary or one write from it, each counted once: " +
-            "the record counts a write from the temporary both as a write and as a move through the temporary. " +
-            "The bound counts swaps alone, so the first panel holds the swaps against it, and the second the steps of every kind, with no bound. " +
-            `At middle 5: libc++ 19, ${libcxx.swaps} swaps and ${libcxx.stepCount} steps; libstdc++ 12, ${libstdcxx.swaps} swaps and ${libstdcxx.stepCount} steps.`);
-        assert.equal(chart.table.caption, `Each library's figures at every middle, for ${what}; the bound of [alg.rotate] is 10 swaps, and counts swaps alone`);
-    });
-
-    test("a third library's marker is the third shape, and a fourth's the first again", () => {
-        const flat = { points: [{ stepCount: 1, swaps: 1, writes: 0, temporaryMoves: 0 }] };
-        const chart = chartOf({ length: 0, middle: 0, container: "vector", element: "char",
-            libraries: ["a", "b", "c", "d"].map((library) => ({ ...flat, library, named: library })) });
-        assert.deepEqual(chart.legend.libraries, ["a (circle markers)", "b (square markers)", "c (triangle markers)", "d (circle markers)"]);
-        assert.deepEqual(chart.panels[1].series.map(({ shape }) => shape), ["circle", "square", "triangle", "circle"]);
-        assert.equal(chart.legend.bound, "the bound of [alg.rotate], “At most last - first swaps”: 0 swaps, drawn across the swaps alone");
-        assert.ok(chart.panels[0].label.endsWith("At middle 0: a, 1 swap; b, 1 swap; c, 1 swap; d, 1 swap."), chart.panels[0].label);
-        assert.equal(rangeWords("vector", "class", 1), "1 element of the counted class through random-access iterators, as std::vector's are");
-        assert.equal(rangeWords("forward_list", "char", 2), "2 char32_t elements through forward iterators, as std::forward_list's are");
-    });
-
-    test("the counts sentence of one write, one move and one of each of the class's", () => {
-        const run = {
-            characters: ["a", "b"], method: "left", element: "class", writes: 1, temporaryMoves: 1, swaps: 0, copies: 1, moves: 1,
-            steps: [{ kind: 1 }],
-        };
-        assert.equal(countSentence(run, { named: "L" }),
-            "L made 1 write into the range (0 from another element, 1 from the temporary), 1 move through the temporary (0 into it, 1 out of it) and 0 swaps. " +
-            "The bound in [alg.rotate], “At most last - first swaps”, counts swaps; L's method makes none here and moves elements instead. " +
-            "The class itself counted 1 copy and 1 move of elements during L's std::rotate.");
-        assert.equal(countSentence({ ...run, element: "char", swaps: 1, writes: 0, temporaryMoves: 0, steps: [{ kind: 3 }] }, { named: "L" }),
-            "L made 0 writes into the range (0 from another element, 0 from the temporary), 0 moves through the temporary (0 into it, 0 out of it) and 1 swap. " +
-            "[alg.rotate]: “At most last - first swaps.” Here last - first is 2, and L made 1 swap.");
-    });
-});
-
-describe("the chart's runs", () => {
-    // Each library's module, counting the runs asked of it.
-    function counted() {
-        const runs = { count: 0 };
-        const explorers = Object.fromEntries(libraryNames.map((name) => [name, {
-            run: (...args) => {
-                runs.count += 1;
-                return modules[name].run(...args);
-            },
-        }]));
-        return { runs, explorers };
-    }
-
-    test("are made again for another text, container, element or set of libraries, and for another middle are not", () => {
-        const { runs, explorers } = counted();
-        const costOf = costKeeper(explorers);
-        const inputs = { characters: Array.from("abcd"), container: "vector", element: "char", middle: 1 };
-        const first = costOf(libraryNames, inputs);
-        assert.equal(runs.count, 2 * 5);
-        assert.equal(costOf(libraryNames, { ...inputs, middle: 3 }), first);
-        assert.equal(runs.count, 2 * 5);
-        for (const [change, made] of [
-            [{ element: "class" }, 2 * 5],
-            [{ container: "list" }, 2 * 5],
-            [{ characters: Array.from("abce") }, 2 * 5],
-        ]) {
-            const before = runs.count;
-            assert.notEqual(costOf(libraryNames, { ...inputs, ...change }), first);
-            assert.equal(runs.count - before, made, JSON.stringify(change));
-            costOf(libraryNames, inputs);
-        }
-        const before = runs.count;
-        costOf(libraryNames.slice(0, 1), inputs);
-        assert.equal(runs.count - before, 5);
-    });
-
-    test("that a module refuses are an error that says so", () => {
-        const refusing = { run: () => ({ status: 3 }) };
-        assert.throws(() => costKeeper({ x: refusing })(["x"], { characters: ["a"], container: "vector", element: "char" }),
-            { message: "explorer_run refused its arguments (status 3)" });
     });
 });
