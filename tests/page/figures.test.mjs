@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { before, describe, test } from "node:test";
 import { containers, elements } from "../../web/page/explorer_module.js";
 import { chartOf, costKeeper, rangeWords } from "../../web/page/core/chart.js";
-import { countSentence, figuresTable } from "../../web/page/core/figures.js";
+import { countSentence, figuresTable, resultSentences } from "../../web/page/core/figures.js";
 import { corpus, libraries, libraryNames, loadModules, recordRun } from "./recorded.mjs";
 
 function countsOf(steps) {
@@ -285,5 +285,48 @@ describe("the cost chart", () => {
                 }
             }
         }
+    });
+});
+
+// What the page says of the results, held to std::rotate's contract
+// ([alg.rotate]: it returns first + (last - middle)) and to what the
+// module recorded: where the element that was first now stands, the text
+// given back by rotating at the result, the copy and the subrange.
+const text = (parts) => parts.map((part) => (typeof part === "string" ? part : `“${part.quoted}”`)).join("");
+describe("the results", () => {
+    test("for every text, container, element and middle, each sentence gives the index last - middle and the texts there", () => {
+        for (const range of everyRange()) {
+            const { characters } = range;
+            const last = characters.length;
+            for (let middle = 0; middle <= last; middle++) {
+                for (const { run } of runsAt(range, middle)) {
+                    const result = last - middle;
+                    const rotation = [...characters.slice(middle), ...characters.slice(0, middle)];
+                    const said = resultSentences(run);
+                    assert.equal(text(said.returned), result < last
+                        ? `first + (last - middle) = first + ${result}: index ${result}, where “${characters[0]}”, the element that was first, now stands.`
+                        : `first + (last - middle) = first + ${result}, index ${result}, which is last: ${last === 0 ? "the range is empty." : "middle is first, so nothing moved."}`,
+                    where(range, middle));
+                    assert.equal(run.rotated[result] ?? null, result < last ? characters[0] : null, where(range, middle));
+                    assert.equal(text(said.restored), `gives “${characters.join("")}” again: the result is the middle that undoes the rotation.`, where(range, middle));
+                    assert.equal(text(said.copied), `“${rotation.join("")}” into another range, and left its source as it was.`, where(range, middle));
+                    assert.equal(text(said.subrange), middle === 0
+                        ? `[${last}, ${last}), that is [last, last): empty, since middle is first and nothing moved.`
+                        : `[${result}, ${last}): from the new position of the element that was first to the end, “${characters.slice(0, middle).join("")}”.`,
+                    where(range, middle));
+                }
+            }
+        }
+    });
+
+    test("a rotation that did not give the text back, or changed the copy's source, is said to", () => {
+        const run = {
+            characters: ["a", "b"], middle: 1, rotated: ["b", "a"], copied: ["b", "a"], realReturned: 1,
+            restored: 0, copyUnchanged: 0, rangesFirst: 1, rangesLast: 2,
+        };
+        const said = resultSentences(run);
+        assert.deepEqual(said.restored, ["did not give the text back."]);
+        assert.equal(text(said.copied), "“ba” into another range, and changed its source.");
+        assert.deepEqual(said.returned, ["first + (last - middle) = first + 1: index 1, where ", { quoted: "a" }, ", the element that was first, now stands."]);
     });
 });

@@ -2,7 +2,7 @@
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
 import { marksFor, groupOf, showCells } from "./cells.js";
-import { figuresTable } from "./core/figures.js";
+import { figuresTable, resultSentences } from "./core/figures.js";
 import { code, paragraphs, quoted, sentence, stepParts, withCode } from "./shown_text.js";
 import { plural } from "./words.js";
 
@@ -101,34 +101,12 @@ export function showResults(run) {
         marksFor([[0, "first"], [run.realReturned, "result"], [last, "last"]]),
         finalOrigins.map((origin) => groupOf(origin, middle))
     );
-    const returned = run.realReturned;
-    sentence(
-        byId("returned"),
-        returned < last
-            ? `first + (last - middle) = first + ${returned}: index ${returned}, where `
-            : `first + (last - middle) = first + ${returned}, index ${returned}, which is last: `,
-        ...(returned < last
-            ? [quoted(characters[0]), ", the element that was first, now stands."]
-            : [last === 0 ? "the range is empty." : "middle is first, so nothing moved."])
-    );
-    sentence(
-        byId("restored"),
-        ...(run.restored === 1
-            ? ["gives ", quoted(characters.join("")), " again: the result is the middle that undoes the rotation."]
-            : ["did not give the text back."])
-    );
-    sentence(
-        byId("copied"),
-        quoted(run.copied.join("")),
-        ` into another range, ${run.copyUnchanged === 1 ? "and left its source as it was." : "and changed its source."}`
-    );
-    sentence(
-        byId("subrange"),
-        `[${run.rangesFirst}, ${run.rangesLast})`,
-        ...(middle === 0
-            ? [", that is [last, last): empty, since middle is first and nothing moved."]
-            : [": from the new position of the element that was first to the end, ", quoted(rotated.slice(run.rangesFirst).join("")), "."])
-    );
+    // The sentences' words are the core's (core/figures.js).
+    const words = resultSentences(run);
+    const parts = (list) => list.map((part) => (typeof part === "string" ? part : quoted(part.quoted)));
+    for (const id of ["returned", "restored", "copied", "subrange"]) {
+        sentence(byId(id), ...parts(words[id]));
+    }
 }
 
 // One sentence of the whole run: what it turned the text into, in how many

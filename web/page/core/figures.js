@@ -50,3 +50,29 @@ export function countSentence(run, library) {
     }
     return parts.join(" ");
 }
+
+// What the page says of the run's results: the index that std::rotate
+// returned, and what rotating back, std::rotate_copy and
+// std::ranges::rotate gave. Each sentence is a list of parts: text, and
+// { quoted } for the learner's text, which the page sets in quotes.
+export function resultSentences(run) {
+    const { characters, middle, rotated } = run;
+    const last = characters.length;
+    const returned = run.realReturned;
+    const quoted = (text) => ({ quoted: text });
+    return {
+        returned: returned < last
+            ? [`first + (last - middle) = first + ${returned}: index ${returned}, where `, quoted(characters[0]), ", the element that was first, now stands."]
+            : [`first + (last - middle) = first + ${returned}, index ${returned}, which is last: `, last === 0 ? "the range is empty." : "middle is first, so nothing moved."],
+        restored: run.restored === 1
+            ? ["gives ", quoted(characters.join("")), " again: the result is the middle that undoes the rotation."]
+            : ["did not give the text back."],
+        copied: [quoted(run.copied.join("")), ` into another range, ${run.copyUnchanged === 1 ? "and left its source as it was." : "and changed its source."}`],
+        subrange: [
+            `[${run.rangesFirst}, ${run.rangesLast})`,
+            ...(middle === 0
+                ? [", that is [last, last): empty, since middle is first and nothing moved."]
+                : [": from the new position of the element that was first to the end, ", quoted(rotated.slice(run.rangesFirst).join("")), "."]),
+        ],
+    };
+}
