@@ -25,8 +25,9 @@ export default [
     },
     { files: ["web/**/*.js"], ignores: ["web/page/core/**"], languageOptions: { sourceType: "module", globals: globals.browser } },
     // The page's core is plain functions of the recorded run: only the
-    // language's own globals there, so that a use of the DOM in it fails here.
-    { files: ["web/page/core/**/*.js"], languageOptions: { sourceType: "module", globals: {} } },
+    // language's own globals there, and URLSearchParams, which browsers and
+    // Node.js alike give, so that a use of the DOM in it fails here.
+    { files: ["web/page/core/**/*.js"], languageOptions: { sourceType: "module", globals: { URLSearchParams: "readonly" } } },
     { files: ["**/*.mjs"], languageOptions: { sourceType: "module", globals: globals.node } },
     {
         files: ["tests/browser/*.mjs", "bench/page-load.mjs"],

@@ -159,7 +159,7 @@ add_test(NAME shell_scripts COMMAND "${CMAKE_COMMAND}" "-DSHELLCHECK=${ROTATE_DE
 # scripts, as ESLint's recommended rules read it (eslint.config.mjs).
 add_test(NAME javascript COMMAND "${CMAKE_COMMAND}" -E env "ROTATE_DEMO_NODE_MODULES=${ROTATE_DEMO_NODE_MODULES}"
     "${ROTATE_DEMO_NODE}" "${ROTATE_DEMO_NODE_MODULES}/eslint/bin/eslint.js"
-    --config "${PROJECT_SOURCE_DIR}/eslint.config.mjs" --max-warnings 0 web tests bench cmake
+    --config "${PROJECT_SOURCE_DIR}/eslint.config.mjs" --max-warnings 0 web tests bench cmake stryker.config.mjs
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
 
 # The libraries' description as cmake/ExplorerLibraries.cmake reads it, and

@@ -1,18 +1,11 @@
 // A chart of what each library's std::rotate costs at every middle of the
-// learner's text, from the recordings, with a table for screen readers.
-//
-// A step is one recorded step of EXPLORER_ABI.md's four kinds, each counted
-// once: a swap, a write from another element, a move into the temporary or
-// a write from it. The record's writes and temporary moves both count the
-// last kind, so the chart draws steps (stepCount) in a panel of their own,
-// below a panel of the swaps that alone are compared with [alg.rotate]'s
-// bound, and the table gives the record's swaps, writes and temporary moves
-// beside the steps as they are.
+// learner's text, from the recordings, with a table for screen readers: it
+// draws what core/chart.js's chartOf says, figures and words alike.
 // Each library's line differs from the others' by its dash and its marker's
 // shape as well as by its colour, and the legend says which is which in words.
 
 import { libraries as knownLibraries } from "./libraries.js";
-import { plural } from "./core/words.js";
+import { chartOf } from "./core/chart.js";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
 
@@ -23,17 +16,6 @@ const svgNamespace = "http://www.w3.org/2000/svg";
 const width = 300;
 const height = 160;
 const pad = 6;
-
-const realContainer = { vector: "std::vector", list: "std::list", forward_list: "std::forward_list" };
-const elementWords = { char: "char", class: "the counted class" };
-
-// The table's figures of one library at one middle, in its column order.
-const figures = [
-    ["steps", (point) => point.stepCount],
-    ["swaps", (point) => point.swaps],
-    ["writes", (point) => point.writes],
-    ["moves through the temporary", (point) => point.temporaryMoves],
-];
 
 function svg(name, attributes = {}) {
     const element = document.createElementNS(svgNamespace, name);
@@ -54,9 +36,8 @@ function html(name, attributes = {}, text = null) {
     return element;
 }
 
-// A marker's outline centred on (x, y): a disc, a square or a triangle, one
-// shape to each library in the order the chart is given them.
-const shapes = ["circle", "square", "triangle"];
+// A marker's outline centred on (x, y): a disc, a square or a triangle, as
+// the chart names each library's.
 function marker(shape, x, y, size) {
     if (shape === "circle") {
         return svg("circle", { cx: x, cy: y, r: size / 2 });
@@ -85,11 +66,11 @@ function ticks(top) {
 // rows added or taken away at the end and each cell's text set only where it
 // changed, and a change of the middle alone moves only its current row.
 const tables = new WeakMap();
-function figuresTable(box, { length, middle, what, libraries }) {
-    const names = JSON.stringify(libraries.map(({ library }) => library));
+function figuresTable(box, table) {
+    const names = JSON.stringify(table.libraries.map(({ library }) => library));
     let kept = tables.get(box);
     if (kept?.names !== names) {
-        kept = { names, table: newTable(libraries), current: null };
+        kept = { names, table: newTable(table), current: null };
         tables.set(box, kept);
     }
     const rows = kept.table.querySelector("tbody").rows;
@@ -97,10 +78,11 @@ function figuresTable(box, { length, middle, what, libraries }) {
         rows[kept.current].removeAttribute("aria-current");
         rows[kept.current].cells[0].textContent = String(kept.current);
     }
-    fillTable(kept.table, length, what, libraries);
-    rows[middle].setAttribute("aria-current", "true");
-    rows[middle].cells[0].append(html("span", { class: "visually-hidden" }, " (the current middle)"));
-    kept.current = middle;
+    fillTable(kept.table, table);
+    const current = table.rows.find((row) => row.current).middle;
+    rows[current].setAttribute("aria-current", "true");
+    rows[current].cells[0].append(html("span", { class: "visually-hidden" }, " (the current middle)"));
+    kept.current = current;
     return kept.table;
 }
 
@@ -110,43 +92,43 @@ const setText = (node, text) => {
     }
 };
 
-function fillTable(holder, length, what, libraries) {
+function fillTable(holder, { caption, libraries, columns, rows }) {
     const table = holder.querySelector("table");
-    setText(table.caption, `Each library's figures at every middle, for a ${what} of ${plural(length, "element")}; the bound of [alg.rotate] is ${plural(length, "swap")}, and counts swaps alone`);
+    setText(table.caption, caption);
     const body = table.tBodies[0];
-    while (body.rows.length > length + 1) {
+    while (body.rows.length > rows.length) {
         body.lastElementChild.remove();
     }
-    for (let m = body.rows.length; m <= length; m++) {
+    for (let m = body.rows.length; m < rows.length; m++) {
         const row = html("tr", { "data-middle": m });
         row.append(html("th", { scope: "row" }, String(m)));
         for (const { library } of libraries) {
-            for (const [name] of figures) {
+            for (const name of columns) {
                 row.append(html("td", { "data-library": library, "data-figure": name }));
             }
         }
         body.append(row);
     }
-    for (let m = 0; m <= length; m++) {
+    rows.forEach(({ figures }, m) => {
         const cells = body.rows[m].cells;
-        libraries.forEach(({ points }, index) => {
-            figures.forEach(([, value], at) => setText(cells[1 + index * figures.length + at], String(value(points[m]))));
+        figures.forEach((values, index) => {
+            values.forEach((value, at) => setText(cells[1 + index * columns.length + at], String(value)));
         });
-    }
+    });
 }
 
-function newTable(libraries) {
+function newTable({ libraries, columns }) {
     const table = html("table", { class: "cost-figures" });
-    table.append(html("caption"), html("colgroup", { span: 1 }), ...libraries.map(() => html("colgroup", { span: figures.length })));
+    table.append(html("caption"), html("colgroup", { span: 1 }), ...libraries.map(() => html("colgroup", { span: columns.length })));
     const head = html("thead");
     const names = html("tr");
     names.append(html("th", { scope: "col", rowspan: 2 }, "middle"));
-    for (const { library } of libraries) {
-        names.append(html("th", { scope: "colgroup", colspan: figures.length }, knownLibraries[library]?.named ?? library));
+    for (const { named } of libraries) {
+        names.append(html("th", { scope: "colgroup", colspan: columns.length }, named));
     }
     const kinds = html("tr");
     for (let index = 0; index < libraries.length; index++) {
-        kinds.append(...figures.map(([name]) => html("th", { scope: "col" }, name)));
+        kinds.append(...columns.map((name) => html("th", { scope: "col" }, name)));
     }
     head.append(names, kinds);
     table.append(head, html("tbody"));
@@ -157,8 +139,8 @@ function newTable(libraries) {
 
 // One panel of the chart: each library's figure at every middle, the
 // current middle, and the bound where one is given.
-function panel(box, { figure, field, bound, length, middle, libraries, name, label }) {
-    const most = Math.max(bound ?? 0, ...libraries.flatMap(({ points }) => points.map((point) => point[field])));
+function panel(box, { figure, bound, name, label, series: libraries }, { length, middle }) {
+    const most = Math.max(bound ?? 0, ...libraries.flatMap(({ values }) => values));
     const xTop = Math.max(1, length);
     const yTicks = ticks(Math.max(1, most));
     const yTop = yTicks.at(-1);
@@ -215,8 +197,7 @@ function panel(box, { figure, field, bound, length, middle, libraries, name, lab
     // marker of the line's own, one element however long the text), and a
     // larger one at the current middle. The marker stands inside the
     // series' group, so that the series' colours reach it.
-    libraries.forEach(({ library, points }, index) => {
-        const shape = shapes[index % shapes.length];
+    libraries.forEach(({ library, shape, values, current: value }, index) => {
         const series = svg("g", { class: `cost-series cost-series-${index}`, "data-library": library });
         const markerId = `${box.id || "cost"}-${figure}-marker-${index}`;
         const vertex = svg("marker", {
@@ -231,12 +212,12 @@ function panel(box, { figure, field, bound, length, middle, libraries, name, lab
         dot.setAttribute("class", "cost-marker");
         vertex.append(dot);
         const line = svg("polyline", {
-            points: points.map((point, m) => `${round(x(m))},${round(y(point[field]))}`).join(" "),
+            points: values.map((count, m) => `${round(x(m))},${round(y(count))}`).join(" "),
         });
         for (const end of ["marker-start", "marker-mid", "marker-end"]) {
             line.setAttribute(end, `url(#${markerId})`);
         }
-        const here = marker(shape, round(x(middle)), round(y(points[middle][field])), 9);
+        const here = marker(shape, round(x(middle)), round(y(value)), 9);
         here.setAttribute("class", "cost-marker cost-current");
         series.append(vertex, line, here);
         plot.append(series);
@@ -248,31 +229,16 @@ function panel(box, { figure, field, bound, length, middle, libraries, name, lab
 
 // box: an element that the chart owns; each call redraws it. length: the
 // text's code points; middle: the current middle, which the chart marks.
-// libraries: [{ library, points }], library a name of libraries.js's, with points[m], for m from 0
-// to length, the run's record at middle m (its writes, temporaryMoves and
-// swaps, as EXPLORER_ABI.md has them, and its stepCount).
+// libraries: [{ library, points }], library a name of libraries.js's, with
+// points[m], for m from 0 to length, the run's record at middle m
+// (core/chart.js's costPoints).
 export function drawCost(box, { length, middle, container, element, libraries }) {
-    const what = `${realContainer[container]} of ${elementWords[element]}`;
     const named = (library) => knownLibraries[library]?.named ?? library;
-    const at = (field, noun) => libraries
-        .map(({ library, points }) => `${named(library)}, ${plural(points[middle][field], noun)}`)
-        .join("; ");
-
-    // Two panels, one above the other: [alg.rotate]'s bound counts swaps, so
-    // it is drawn across the swaps alone, never across the steps, which a
-    // method that moves elements makes more of than the bound allows swaps.
-    const swapsPanel = panel(box, {
-        figure: "swaps", field: "swaps", bound: length, length, middle, libraries,
-        name: "swaps, against the bound of [alg.rotate]",
-        label: `Swaps of std::rotate at every middle from 0 to ${length}, for a ${what}, against the bound of [alg.rotate], ${plural(length, "swap")}. ` +
-            `At middle ${middle}: ${at("swaps", "swap")}.`,
+    const chart = chartOf({
+        length, middle, container, element,
+        libraries: libraries.map(({ library, points }) => ({ library, named: named(library), points })),
     });
-    const stepsPanel = panel(box, {
-        figure: "steps", field: "stepCount", bound: null, length, middle, libraries,
-        name: "steps of every kind (no bound: the bound counts swaps alone)",
-        label: `Steps of std::rotate at every middle from 0 to ${length}, for a ${what}; [alg.rotate] bounds swaps alone, so no bound is drawn here. ` +
-            `At middle ${middle}: ${at("stepCount", "step")}.`,
-    });
+    const [swapsPanel, stepsPanel] = chart.panels.map((shown) => panel(box, shown, { length, middle }));
 
     // The legend, in words, each beside a sample of its line and marker.
     const legend = html("ul", { class: "cost-legend" });
@@ -288,28 +254,20 @@ export function drawCost(box, { length, middle, container, element, libraries })
         picture.append(group);
         return picture;
     };
-    libraries.forEach(({ library }, index) => {
+    chart.legend.libraries.forEach((words, index) => {
         const item = html("li");
-        item.append(sample(`cost-series cost-series-${index}`, shapes[index % shapes.length]), ` ${named(library)} (${shapes[index % shapes.length]} markers)`);
+        item.append(sample(`cost-series cost-series-${index}`, chart.panels[0].series[index].shape), ` ${words}`);
         legend.append(item);
     });
     const boundItem = html("li");
-    boundItem.append(sample("cost-bound", null), ` the bound of [alg.rotate], “At most last - first swaps”: ${plural(length, "swap")}, drawn across the swaps alone`);
+    boundItem.append(sample("cost-bound", null), ` ${chart.legend.bound}`);
     const middleItem = html("li");
-    middleItem.append(sample("cost-middle cost-middle-sample", null), ` the current middle, ${middle}`);
+    middleItem.append(sample("cost-middle cost-middle-sample", null), ` ${chart.legend.middle}`);
     legend.append(boundItem, middleItem);
 
-    const note = html(
-        "p",
-        { class: "cost-note" },
-        "A step is one swap, one write from another element, one move into the temporary or one write from it, each counted once: " +
-            "the record counts a write from the temporary both as a write and as a move through the temporary. " +
-            `The bound counts swaps alone, so the first panel holds the swaps against it, and the second the steps of every kind, with no bound. ` +
-            `At middle ${middle}: ${libraries.map(({ library, points }) =>
-                `${named(library)}, ${plural(points[middle].swaps, "swap")} and ${plural(points[middle].stepCount, "step")}`).join("; ")}.`
-    );
+    const note = html("p", { class: "cost-note" }, chart.note);
 
-    const table = figuresTable(box, { length, middle, what, libraries });
+    const table = figuresTable(box, chart.table);
     // A kept table stays where it is: taken out and put back, it would be
     // laid out again.
     if (table.parentNode === box) {

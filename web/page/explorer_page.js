@@ -4,14 +4,13 @@
 // library's run. page.js loads this once the
 // program has run. Text from the query string or the inputs is only ever
 // set as textContent.
+import { costKeeper } from "./core/chart.js";
 import { drawCost } from "./cost_chart.js";
-import { status } from "./core/abi.js";
 import { byId } from "./dom.js";
 import { explorerInert } from "./explorer_inert.js";
-import { containers, elements } from "./explorer_module.js";
 import { libraries } from "./libraries.js";
 import { announce, createPlayer } from "./player.js";
-import { addressOf, limitText, messageBoxes, noMessages, readQuery } from "./query.js";
+import { addressOf, limitText, messageBoxes, noMessages, rangeMessage, readQuery } from "./query.js";
 import { fetchJson, loadLibrary, record, recordRun } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
 import { quoted, rightToLeft, sentence } from "./shown_text.js";
@@ -239,23 +238,6 @@ function sourcePanes(names) {
     };
 }
 
-// For the chart: each library's record at every middle of the text, for
-// the container and element; the runs take no stacks.
-function costPoints(explorers, names, { characters, container, element }) {
-    const codePoints = codePointsOf(characters);
-    const [containerNumber, elementNumber] = [containers.indexOf(container), elements.indexOf(element)];
-    return names.map((name) => ({
-        library: name,
-        points: Array.from({ length: characters.length + 1 }, (_, middle) => {
-            const ran = explorers[name].run(codePoints, middle, containerNumber, elementNumber, { steps: false });
-            if (ran.status !== status.ran) {
-                throw new Error(`explorer_run refused its arguments (status ${ran.status})`);
-            }
-            return ran.record;
-        }),
-    }));
-}
-
 // Each library's module is loaded on its own: one that does not load costs
 // only that library, which the note beside the library field names, with
 // why; the other runs alone. Only with none of them does the explorer stop.
@@ -296,7 +278,7 @@ export async function startExplorer() {
     const showSource = sourcePanes(running);
     const player = createPlayer({ onStep: (step, run) => showSource(inputs.library, step?.frames ?? null, run.linesUnavailable) });
     let inputs = null;
-    let cost = { key: null, libraries: null };
+    const costOf = costKeeper(explorers);
     const later = drawnLater((what, error) => alertUser(`The explorer could not draw ${what}: ${error.message}`));
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 
@@ -308,8 +290,9 @@ export async function startExplorer() {
         inputs = next;
         const last = inputs.characters.length;
         setMiddleField(inputs.middle, last);
-        if (last === 0) {
-            messages.text.push("The range is empty: first, middle and last are one position, and std::rotate does nothing.");
+        const empty = rangeMessage(last);
+        if (empty) {
+            messages.text.push(empty);
         }
         const said = showMessages(messages);
         const shown = inputs;
@@ -344,11 +327,7 @@ export async function startExplorer() {
                 "the cost chart",
                 () => {
                     // The chart's runs are made again only for another text, container or element.
-                    const key = JSON.stringify([shown.characters, shown.container, shown.element]);
-                    if (cost.key !== key) {
-                        cost = { key, libraries: costPoints(explorers, running, shown) };
-                    }
-                    drawCost(byId("cost"), { length: last, middle: shown.middle, container: shown.container, element: shown.element, libraries: cost.libraries });
+                    drawCost(byId("cost"), { length: last, middle: shown.middle, container: shown.container, element: shown.element, libraries: costOf(running, shown) });
                 },
             ],
             ["the address", then],

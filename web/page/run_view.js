@@ -2,6 +2,7 @@
 // library's method in words, every step in order, the counts against
 // [alg.rotate]'s bound, and what std::rotate and its relatives returned.
 import { showCells } from "./cells.js";
+import { figuresTable } from "./core/figures.js";
 import { resultWords, rangesOf } from "./core/results.js";
 import { countSentence, doubtsOf as doubtWords, summaryOf } from "./core/run_words.js";
 import { byId } from "./dom.js";
@@ -79,13 +80,7 @@ export function showSummary(box, run, library) {
 }
 
 // Each library's figures for the same text side by side, against the one
-// bound that [alg.rotate] sets: "At most last - first swaps."
-const figureRows = [
-    ["Steps", (run) => run.steps.length, () => "no bound"],
-    ["Writes into the range", (run) => run.writes, () => "no bound"],
-    ["Moves through the temporary", (run) => run.temporaryMoves, () => "no bound"],
-    ["Swaps", (run) => run.swaps, (length) => `at most ${length}, last - first`],
-];
+// bound that [alg.rotate] sets (core/figures.js).
 export function showFigures(table, entries, length) {
     const cell = (name, text, scope) => {
         const made = document.createElement(name);
@@ -107,13 +102,14 @@ export function showFigures(table, entries, length) {
         });
         return made;
     };
-    const head = document.createElement("tr");
-    head.append(cell("th", "Of the range", "col"), ...entries.map(({ library }) => named(library.named)), cell("th", "[alg.rotate]", "col"));
-    table.tHead.replaceChildren(head);
+    const { head, rows } = figuresTable(entries, length);
+    const headRow = document.createElement("tr");
+    headRow.append(cell("th", head[0], "col"), ...head.slice(1, -1).map(named), cell("th", head.at(-1), "col"));
+    table.tHead.replaceChildren(headRow);
     table.tBodies[0].replaceChildren(
-        ...figureRows.map(([name, figure, bound]) => {
+        ...rows.map(([name, ...cells]) => {
             const row = document.createElement("tr");
-            row.append(cell("th", name, "row"), ...entries.map(({ run }) => cell("td", String(figure(run)))), cell("td", bound(length)));
+            row.append(cell("th", name, "row"), ...cells.map((text) => cell("td", text)));
             return row;
         })
     );

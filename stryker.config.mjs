@@ -1,0 +1,39 @@
+// Mutation testing of the page's core (web/page/core/), the plain functions
+// that say what the page shows: Stryker changes their code one mutant at a
+// time and runs the page's Node tests (tests/page/*.test.mjs) against each,
+// through its tap runner, each test file only against the mutants of the
+// code that it ran. A mutant that survives every test is a change of what
+// the page says that no test notices; below a score of 85 the run fails.
+//
+// ROTATE_DEMO_BUILD names the build of the page whose modules the tests
+// run, as for the tests themselves; CTest's test page_mutation sets it
+// (cmake --workflow --preset mutation).
+import { resolve } from "node:path";
+
+const build = process.env.ROTATE_DEMO_BUILD;
+if (!build) {
+    throw new Error("ROTATE_DEMO_BUILD is not set: run cmake --workflow --preset mutation, " +
+        "or set it to the build folder of the page (build/wasm32-wasi) as that preset's test does.");
+}
+
+export default {
+    mutate: ["web/page/core/**/*.js"],
+    testRunner: "tap",
+    tap: {
+        testFiles: ["tests/page/*.test.mjs"],
+        nodeArgs: ["--no-warnings", "--require", "{{hookFile}}"],
+        forceBail: true,
+    },
+    coverageAnalysis: "perTest",
+    // The sandbox copies only what the tests read from the source; the
+    // modules and the headers come from the build.
+    ignorePatterns: ["/*", "!/web/", "!/tests/", "!/package.json"],
+    tempDirName: resolve(build, "stryker-tmp"),
+    cleanTempDir: "always",
+    reporters: ["clear-text", "progress", "json"],
+    jsonReporter: { fileName: "reports/mutation/mutation.json" },
+    thresholds: { high: 95, low: 85, break: 85 },
+    // Two cores here and on CI's machine.
+    concurrency: 2,
+    timeoutMS: 20000,
+};
