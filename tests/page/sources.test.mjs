@@ -10,14 +10,13 @@ import { spawnSync } from "node:child_process";
 import { readFileSync, realpathSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { sourceFiles } from "../../web/page/source_pane.js";
-import { cacheValue, libraryNames, moduleFiles, site } from "./recorded.mjs";
+import description from "../../web/page/libraries.json" with { type: "json" };
+import { cacheValue, libraries, libraryNames, moduleFiles, site } from "./recorded.mjs";
 
-// The include directory that each library's module was compiled with.
-const includeDirs = {
-    "libc++": cacheValue("ROTATE_DEMO_LIBCXX_WASI_INCLUDE"),
-    "libstdc++": cacheValue("ROTATE_DEMO_LIBSTDCXX_INCLUDE"),
-};
+// The include directory that each library's module was compiled with: the
+// cache variable that the description names for it.
+const includeDirs = Object.fromEntries(description.libraries.map(({ name, headers }) =>
+    [name, cacheValue(headers.include.variable)]));
 const dpkgQuery = cacheValue("ROTATE_DEMO_DPKG_QUERY");
 
 // A header's lines as bytes, each without its line feed.
@@ -63,7 +62,7 @@ function noticeBytes(bytes) {
 const encoded = (text) => Buffer.from(text, "utf8");
 
 for (const name of libraryNames) {
-    const file = sourceFiles[name];
+    const file = libraries[name].source;
     const source = JSON.parse(readFileSync(join(site, file), "utf8"));
     const includeDir = includeDirs[name];
     const headers = new Map();
