@@ -14,19 +14,21 @@
 // browser-failures/<feature>_in_<engine>/.
 import { mkdir, readFile, rm, writeFile } from "node:fs/promises";
 import { after, test } from "node:test";
-import { basename, join } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { WASI } from "node:wasi";
 import { containers, elements, methods, recordFields } from "../../web/page/explorer_module.js";
 import { engines, launchOrSay } from "./engines.mjs";
 import { serveSite, types } from "../site_server.mjs";
 
 export const feature = basename(process.argv[1], ".test.mjs");
-const [modules, build, engineName, browserPath] = process.argv.slice(2);
+const [modules, buildArgument, engineName, browserPath] = process.argv.slice(2);
 if (!browserPath || !engines.includes(engineName)) {
     console.error(`usage: node tests/browser/${feature}.test.mjs <node_modules> <build folder> <${engines.join("|")}> <browser>`);
     process.exit(2);
 }
 export const engine = engineName;
+// Absolute, so that a failure's message names files that can be opened from anywhere.
+const build = resolve(buildArgument);
 export const site = join(build, "site");
 export const testsFolder = join(build, "tests");
 export const screenshots = engine === "chromium" ? testsFolder : join(testsFolder, engine);
@@ -112,7 +114,10 @@ class PageRun {
     // A page's console, errors and failed requests, for the log that a
     // failure leaves.
     #watch(page) {
-        const watched = { page, log: [] };
+        // The test's own page.close() is put off to the test's end, so that
+        // a failure's screenshot shows each page it opened as it was left.
+        const watched = { page, log: [], close: page.close.bind(page) };
+        page.close = async () => {};
         this.#pages.push(watched);
         const at = () => new Date().toISOString().slice(11, 23);
         page.on("console", (message) => watched.log.push(`${at()} console.${message.type()}: ${message.text()}`));
@@ -149,7 +154,8 @@ class PageRun {
         this.#contexts.push(context);
         return {
             newPage: async () => this.#watch(await context.newPage()).page,
-            close: () => context.close(),
+            // Put off to the test's end, as each page's close() is.
+            close: async () => {},
         };
     }
 
@@ -177,8 +183,8 @@ class PageRun {
     }
 
     async close() {
-        for (const { page } of this.#pages) {
-            await within(5000, Promise.resolve(page.close()), "closing a page").catch(() => {});
+        for (const { close } of this.#pages) {
+            await within(5000, Promise.resolve().then(close), "closing a page").catch(() => {});
         }
         for (const context of this.#contexts) {
             await within(5000, context.close(), "closing a context").catch(() => {});
