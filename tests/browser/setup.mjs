@@ -159,8 +159,8 @@ class PageRun {
         };
     }
 
-    // A screenshot of each page still open and one log of their consoles,
-    // with what failed first: the files' paths.
+    // A screenshot of each page that the test opened and one log of their
+    // consoles, after what failed: the files' paths.
     async keepEvidence(failed) {
         await mkdir(failuresFolder, { recursive: true });
         const base = join(failuresFolder, fileName(this.name));
@@ -202,22 +202,14 @@ export function pageTest(name, body, { timeout = 120000 } = {}) {
     test(name, async () => {
         const run = new PageRun(name);
         let thrown = null;
-        let timer;
         // Once given up, the body's waits fail as its pages close: that is
         // no longer this test's news.
         const running = Promise.resolve().then(() => body(run));
         running.catch(() => {});
         try {
-            await Promise.race([
-                running,
-                new Promise((resolve, reject) => {
-                    timer = setTimeout(() => reject(new Error(`the test did not end within ${timeout / 1000} s`)), timeout);
-                }),
-            ]);
+            await within(timeout, running, "the test did not end");
         } catch (error) {
             thrown = error;
-        } finally {
-            clearTimeout(timer);
         }
         let said = "";
         if (thrown || run.failures.length > 0) {
@@ -226,7 +218,7 @@ export function pageTest(name, body, { timeout = 120000 } = {}) {
                 ...(thrown ? [`It stopped: ${thrown.stack ?? thrown}`] : []),
             ].join("\n");
             const kept = await run.keepEvidence(failed).catch((error) => ({ pictures: [], log: `(not written: ${error.message})` }));
-            said = `${failed}\nScreenshot${kept.pictures.length === 1 ? "" : "s"}: ${kept.pictures.join(", ") || "(none: no page was open)"}\nConsole: ${kept.log}`;
+            said = `${failed}\nScreenshot${kept.pictures.length === 1 ? "" : "s"}: ${kept.pictures.join(", ") || "(none: the test opened no page)"}\nConsole: ${kept.log}`;
         }
         await run.close();
         if (said) {
