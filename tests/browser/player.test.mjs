@@ -339,12 +339,19 @@ for (const reducedMotion of ["reduce", "no-preference"]) {
         await page.emulateMedia({ reducedMotion });
         await page.waitForSelector("#explorer-results:not([hidden])");
         const duration = await page.$eval("#stage .character", (cell) => getComputedStyle(cell).transitionDuration);
+        // Counted as they start: on a busy machine a transition of 0.2 s
+        // can be over before the clicks' answers come back.
+        await page.evaluate(() => {
+            globalThis.rangeTransitions = 0;
+            document.getElementById("stage").addEventListener("transitionrun", () => globalThis.rangeTransitions++);
+        });
         await page.click("#next-step");
         await page.click("#next-step");
         const running = await page.evaluate(() => document.getAnimations().filter((animation) => animation.effect.target.closest("#stage")).length);
+        const started = await page.evaluate(() => globalThis.rangeTransitions);
         run.check(
-            (duration === "0s") === (reducedMotion === "reduce") && (running === 0) === (reducedMotion === "reduce"),
-            `prefers-reduced-motion: ${reducedMotion}: transitions of ${duration}, ${running} running on the range's cells after a step`
+            (duration === "0s") === (reducedMotion === "reduce") && (started === 0) === (reducedMotion === "reduce"),
+            `prefers-reduced-motion: ${reducedMotion}: transitions of ${duration}, ${started} started on the range's cells after a step (${running} still running)`
         );
         await page.close();
     });
