@@ -124,11 +124,15 @@ const texts = [
 describe("the table of runs", { concurrency: 4 }, () => {
     for (const { text, middle } of texts) {
         pageTest(`the steps of ${JSON.stringify(text)} at ${middle}, in each container and element`, async (run) => {
-            const { page, problems } = await run.open("?text=a");
+            const queryOf = (container, element) => `?${new URLSearchParams({ text, middle: String(middle), container, element })}`;
+            // Opened at the first run, each later one loaded in its place.
+            const { page, problems } = await run.open(queryOf("vector", "char"));
             for (const container of ["vector", "list", "forward_list"]) {
                 for (const element of ["char", "class"]) {
-                    const query = `?${new URLSearchParams({ text, middle: String(middle), container, element })}`;
-                    await page.goto(`${origin}/${query}`);
+                    const query = queryOf(container, element);
+                    if (container !== "vector" || element !== "char") {
+                        await page.goto(`${origin}/${query}`);
+                    }
                     await page.waitForSelector("#explorer-results:not([hidden])");
                     const shown = await page.$eval("#steps", (list) => ({
                         library: list.dataset.library,
