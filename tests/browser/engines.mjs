@@ -155,7 +155,9 @@ class FirefoxPage {
     // listeners, init scripts and routes.
     async attach() {
         const browser = await this.#firefox.browserWith(this.#preferences);
-        const page = await browser.newPage();
+        // A window of its own: Firefox draws no frame in a tab that is not
+        // the one its window shows, and a test's pages may be open at once.
+        const page = await browser.newPage({ type: "window" });
         await page.setViewport(this.#viewport);
         // Chromium reports what the Content-Security-Policy refuses on its
         // console; Firefox's BiDi log does not, so the page's own event is

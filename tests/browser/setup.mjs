@@ -14,7 +14,7 @@
 // browser-failures/<feature>_in_<engine>/.
 import { mkdir, readFile, rm, writeFile } from "node:fs/promises";
 import { after, test } from "node:test";
-import { basename, join } from "node:path";
+import { basename, join, resolve } from "node:path";
 import { WASI } from "node:wasi";
 import { containers, elements, methods, recordFields } from "../../web/page/explorer_module.js";
 import description from "../../web/page/libraries.json" with { type: "json" };
@@ -22,12 +22,14 @@ import { engines, launchOrSay } from "./engines.mjs";
 import { serveSite, types } from "../site_server.mjs";
 
 export const feature = basename(process.argv[1], ".test.mjs");
-const [modules, build, engineName, browserPath] = process.argv.slice(2);
+const [modules, buildArgument, engineName, browserPath] = process.argv.slice(2);
 if (!browserPath || !engines.includes(engineName)) {
     console.error(`usage: node tests/browser/${feature}.test.mjs <node_modules> <build folder> <${engines.join("|")}> <browser>`);
     process.exit(2);
 }
 export const engine = engineName;
+// Absolute, so that a failure's message names files that can be opened from anywhere.
+const build = resolve(buildArgument);
 export const site = join(build, "site");
 export const testsFolder = join(build, "tests");
 export const screenshots = engine === "chromium" ? testsFolder : join(testsFolder, engine);
@@ -113,7 +115,10 @@ class PageRun {
     // A page's console, errors and failed requests, for the log that a
     // failure leaves.
     #watch(page) {
-        const watched = { page, log: [] };
+        // The test's own page.close() is put off to the test's end, so that
+        // a failure's screenshot shows each page it opened as it was left.
+        const watched = { page, log: [], close: page.close.bind(page) };
+        page.close = async () => {};
         this.#pages.push(watched);
         const at = () => new Date().toISOString().slice(11, 23);
         page.on("console", (message) => watched.log.push(`${at()} console.${message.type()}: ${message.text()}`));
@@ -150,12 +155,13 @@ class PageRun {
         this.#contexts.push(context);
         return {
             newPage: async () => this.#watch(await context.newPage()).page,
-            close: () => context.close(),
+            // Put off to the test's end, as each page's close() is.
+            close: async () => {},
         };
     }
 
-    // A screenshot of each page still open and one log of their consoles,
-    // with what failed first: the files' paths.
+    // A screenshot of each page that the test opened and one log of their
+    // consoles, after what failed: the files' paths.
     async keepEvidence(failed) {
         await mkdir(failuresFolder, { recursive: true });
         const base = join(failuresFolder, fileName(this.name));
@@ -178,8 +184,8 @@ class PageRun {
     }
 
     async close() {
-        for (const { page } of this.#pages) {
-            await within(5000, Promise.resolve(page.close()), "closing a page").catch(() => {});
+        for (const { close } of this.#pages) {
+            await within(5000, Promise.resolve().then(close), "closing a page").catch(() => {});
         }
         for (const context of this.#contexts) {
             await within(5000, context.close(), "closing a context").catch(() => {});
@@ -197,22 +203,14 @@ export function pageTest(name, body, { timeout = 120000 } = {}) {
     test(name, async () => {
         const run = new PageRun(name);
         let thrown = null;
-        let timer;
         // Once given up, the body's waits fail as its pages close: that is
         // no longer this test's news.
         const running = Promise.resolve().then(() => body(run));
         running.catch(() => {});
         try {
-            await Promise.race([
-                running,
-                new Promise((resolve, reject) => {
-                    timer = setTimeout(() => reject(new Error(`the test did not end within ${timeout / 1000} s`)), timeout);
-                }),
-            ]);
+            await within(timeout, running, "the test did not end");
         } catch (error) {
             thrown = error;
-        } finally {
-            clearTimeout(timer);
         }
         let said = "";
         if (thrown || run.failures.length > 0) {
@@ -221,7 +219,7 @@ export function pageTest(name, body, { timeout = 120000 } = {}) {
                 ...(thrown ? [`It stopped: ${thrown.stack ?? thrown}`] : []),
             ].join("\n");
             const kept = await run.keepEvidence(failed).catch((error) => ({ pictures: [], log: `(not written: ${error.message})` }));
-            said = `${failed}\nScreenshot${kept.pictures.length === 1 ? "" : "s"}: ${kept.pictures.join(", ") || "(none: no page was open)"}\nConsole: ${kept.log}`;
+            said = `${failed}\nScreenshot${kept.pictures.length === 1 ? "" : "s"}: ${kept.pictures.join(", ") || "(none: the test opened no page)"}\nConsole: ${kept.log}`;
         }
         await run.close();
         if (said) {

@@ -9,6 +9,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtemp, readFile, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { describe } from "node:test";
 import { WASI } from "node:wasi";
 import { recordFields } from "../../web/page/explorer_module.js";
 import { allMessages, drawnBelow, engine, letters64, loadReference, origin, pageTest, readList, site, testsFolder, unsourced } from "./setup.mjs";
@@ -119,86 +120,93 @@ const texts = [
     { text: letters64, middle: 32 },
     { text: letters64, middle: 63 },
 ];
-for (const { text, middle } of texts) {
-    pageTest(`the steps of ${JSON.stringify(text)} at ${middle}, in each container and element`, async (run) => {
-        const { page, problems } = await run.open("?text=a");
-        for (const container of ["vector", "list", "forward_list"]) {
-            for (const element of ["char", "class"]) {
-                const query = `?${new URLSearchParams({ text, middle: String(middle), container, element })}`;
-                await page.goto(`${origin}/${query}`);
-                await page.waitForSelector("#explorer-results:not([hidden])");
-                const shown = await page.$eval("#steps", (list) => ({
-                    library: list.dataset.library,
-                    container: list.dataset.container,
-                    element: list.dataset.element,
-                    states: Array.from(list.children, (item) => item.dataset.state),
-                    sources: Array.from(list.children, (item) => item.dataset.source ?? null),
-                    lines: Array.from(list.children, (item) => item.querySelector(".step").textContent),
-                }));
-                const characters = Array.from(text);
-                const rotation = [...characters.slice(middle), ...characters.slice(0, middle)].join("");
-                const expected = expectedMethod(characters.length, middle, container, element);
-                const recorded = reference(characters, middle, container, element);
-                const replayed = replay(characters, shown.lines);
-                const faults = [];
-                if (shown.container !== container || shown.element !== element || shown.library !== "libc++") {
-                    faults.push(`the list says ${shown.container} of ${shown.element} in ${shown.library}`);
+// The runs are many, each on a page of its own: four at a time.
+describe("the table of runs", { concurrency: 4 }, () => {
+    for (const { text, middle } of texts) {
+        pageTest(`the steps of ${JSON.stringify(text)} at ${middle}, in each container and element`, async (run) => {
+            const queryOf = (container, element) => `?${new URLSearchParams({ text, middle: String(middle), container, element })}`;
+            // Opened at the first run, each later one loaded in its place.
+            const { page, problems } = await run.open(queryOf("vector", "char"));
+            for (const container of ["vector", "list", "forward_list"]) {
+                for (const element of ["char", "class"]) {
+                    const query = queryOf(container, element);
+                    if (container !== "vector" || element !== "char") {
+                        await page.goto(`${origin}/${query}`);
+                    }
+                    await page.waitForSelector("#explorer-results:not([hidden])");
+                    const shown = await page.$eval("#steps", (list) => ({
+                        library: list.dataset.library,
+                        container: list.dataset.container,
+                        element: list.dataset.element,
+                        states: Array.from(list.children, (item) => item.dataset.state),
+                        sources: Array.from(list.children, (item) => item.dataset.source ?? null),
+                        lines: Array.from(list.children, (item) => item.querySelector(".step").textContent),
+                    }));
+                    const characters = Array.from(text);
+                    const rotation = [...characters.slice(middle), ...characters.slice(0, middle)].join("");
+                    const expected = expectedMethod(characters.length, middle, container, element);
+                    const recorded = reference(characters, middle, container, element);
+                    const replayed = replay(characters, shown.lines);
+                    const faults = [];
+                    if (shown.container !== container || shown.element !== element || shown.library !== "libc++") {
+                        faults.push(`the list says ${shown.container} of ${shown.element} in ${shown.library}`);
+                    }
+                    // Beside it, libstdc++'s run of the same text, every step with its lines.
+                    const other = await readList(page, "#other-steps");
+                    const otherRecorded = libstdcxxReference(characters, middle, container, element);
+                    if (other.library !== "libstdc++" || other.container !== container || other.element !== element) {
+                        faults.push(`the other list says ${other.container} of ${other.element} in ${other.library}`);
+                    }
+                    if (JSON.stringify(other.states) !== JSON.stringify(otherRecorded.states)) {
+                        faults.push(`libstdc++'s states ${JSON.stringify(other.states)} are not its module's ${JSON.stringify(otherRecorded.states)}`);
+                    }
+                    const withoutLines = [...unsourced({ ...shown, id: "#steps" }), ...unsourced(other)];
+                    if (withoutLines.length > 0) {
+                        faults.push(`steps without their library's lines: ${withoutLines.slice(0, 3).join("; ")}`);
+                    }
+                    if (JSON.stringify(shown.states) !== JSON.stringify(recorded.states)) {
+                        faults.push(`its states ${JSON.stringify(shown.states)} are not the recorded ${JSON.stringify(recorded.states)}`);
+                    }
+                    if (replayed.fault || JSON.stringify(replayed.states) !== JSON.stringify(shown.states)) {
+                        faults.push(`its step lines replayed give ${JSON.stringify(replayed.states)}${replayed.fault ? ` (${replayed.fault})` : ""}`);
+                    }
+                    if ((shown.states.at(-1) ?? text) !== rotation) {
+                        faults.push(`it ends at ${JSON.stringify(shown.states.at(-1) ?? text)}, not ${JSON.stringify(rotation)}`);
+                    }
+                    if (recorded.method !== expected) {
+                        faults.push(`the module recorded ${recorded.method}, libc++ 19 picks ${expected}`);
+                    }
+                    if (!(await page.textContent("#method")).includes(words[expected])) {
+                        faults.push(`the page does not name ${words[expected]}`);
+                    }
+                    if (shown.states.length !== expectedSteps(expected, characters.length, middle)) {
+                        faults.push(`${shown.states.length} steps, where ${expected} takes ${expectedSteps(expected, characters.length, middle)}`);
+                    }
+                    const swaps = shown.lines.filter((line) => line.startsWith("swap(")).length;
+                    if ((swaps === shown.lines.length) !== (expected === "swap_ranges" || expected === "forward" || expected === "none")) {
+                        faults.push(`${swaps} of its ${shown.lines.length} steps are swaps`);
+                    }
+                    if (swaps > characters.length) {
+                        faults.push(`${swaps} swaps, more than last - first`);
+                    }
+                    const counts = await page.textContent("#counts");
+                    if ((swaps > 0) !== counts.includes("“At most last - first swaps.”")) {
+                        faults.push(`the bound is ${swaps > 0 ? "missing" : "shown"} with ${swaps} swaps`);
+                    }
+                    if (/\b1 (swaps|writes|moves|cycles|steps|copies)\b/.test(await page.textContent("#explorer-results"))) {
+                        faults.push("a plural after 1");
+                    }
+                    if ((await page.textContent("#explorer-error")) !== "" || (await allMessages(page)) !== (characters.length ? "" : "The range is empty: first, middle and last are one position, and std::rotate does nothing.")) {
+                        faults.push("a message or an error");
+                    }
+                    run.check(faults.length === 0, `${query}: ${expected}, recorded steps: ${shown.states.length}, ending at the rotation${faults.length ? `: ${faults.join("; ")}` : ""}`);
                 }
-                // Beside it, libstdc++'s run of the same text, every step with its lines.
-                const other = await readList(page, "#other-steps");
-                const otherRecorded = libstdcxxReference(characters, middle, container, element);
-                if (other.library !== "libstdc++" || other.container !== container || other.element !== element) {
-                    faults.push(`the other list says ${other.container} of ${other.element} in ${other.library}`);
-                }
-                if (JSON.stringify(other.states) !== JSON.stringify(otherRecorded.states)) {
-                    faults.push(`libstdc++'s states ${JSON.stringify(other.states)} are not its module's ${JSON.stringify(otherRecorded.states)}`);
-                }
-                const withoutLines = [...unsourced({ ...shown, id: "#steps" }), ...unsourced(other)];
-                if (withoutLines.length > 0) {
-                    faults.push(`steps without their library's lines: ${withoutLines.slice(0, 3).join("; ")}`);
-                }
-                if (JSON.stringify(shown.states) !== JSON.stringify(recorded.states)) {
-                    faults.push(`its states ${JSON.stringify(shown.states)} are not the recorded ${JSON.stringify(recorded.states)}`);
-                }
-                if (replayed.fault || JSON.stringify(replayed.states) !== JSON.stringify(shown.states)) {
-                    faults.push(`its step lines replayed give ${JSON.stringify(replayed.states)}${replayed.fault ? ` (${replayed.fault})` : ""}`);
-                }
-                if ((shown.states.at(-1) ?? text) !== rotation) {
-                    faults.push(`it ends at ${JSON.stringify(shown.states.at(-1) ?? text)}, not ${JSON.stringify(rotation)}`);
-                }
-                if (recorded.method !== expected) {
-                    faults.push(`the module recorded ${recorded.method}, libc++ 19 picks ${expected}`);
-                }
-                if (!(await page.textContent("#method")).includes(words[expected])) {
-                    faults.push(`the page does not name ${words[expected]}`);
-                }
-                if (shown.states.length !== expectedSteps(expected, characters.length, middle)) {
-                    faults.push(`${shown.states.length} steps, where ${expected} takes ${expectedSteps(expected, characters.length, middle)}`);
-                }
-                const swaps = shown.lines.filter((line) => line.startsWith("swap(")).length;
-                if ((swaps === shown.lines.length) !== (expected === "swap_ranges" || expected === "forward" || expected === "none")) {
-                    faults.push(`${swaps} of its ${shown.lines.length} steps are swaps`);
-                }
-                if (swaps > characters.length) {
-                    faults.push(`${swaps} swaps, more than last - first`);
-                }
-                const counts = await page.textContent("#counts");
-                if ((swaps > 0) !== counts.includes("“At most last - first swaps.”")) {
-                    faults.push(`the bound is ${swaps > 0 ? "missing" : "shown"} with ${swaps} swaps`);
-                }
-                if (/\b1 (swaps|writes|moves|cycles|steps|copies)\b/.test(await page.textContent("#explorer-results"))) {
-                    faults.push("a plural after 1");
-                }
-                if ((await page.textContent("#explorer-error")) !== "" || (await allMessages(page)) !== (characters.length ? "" : "The range is empty: first, middle and last are one position, and std::rotate does nothing.")) {
-                    faults.push("a message or an error");
-                }
-                run.check(faults.length === 0, `${query}: ${expected}, recorded steps: ${shown.states.length}, ending at the rotation${faults.length ? `: ${faults.join("; ")}` : ""}`);
             }
-        }
-        run.check(problems.length === 0, `the table of runs, ${JSON.stringify(text)} at ${middle}: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
-        await page.close();
-    });
-}
+            run.check(problems.length === 0, `the table of runs, ${JSON.stringify(text)} at ${middle}: no script error${problems.length ? `: ${problems.join("; ")}` : ""}`);
+            await page.close();
+        });
+    }
+});
 
 // The page's links to each method lead to a run of that method.
 pageTest("the links to each method lead to a run of it", async (run) => {
