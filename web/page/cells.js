@@ -55,6 +55,9 @@ export function setCell(cell, { character, index, mark = "", group = "", pastEnd
     characterBox.classList.toggle("named", name !== null && name !== "space");
     characterBox.classList.toggle("space", name === "space");
     setText(indexBox, index);
+    if (index !== "" && cell.dataset.index !== index) {
+        cell.dataset.index = index;
+    }
     setText(markBox, mark);
     const kind = mark === "from here" ? "source" : mark === "written" || mark === "swapped" ? "target" : "";
     const className = ["cell", group, kind, pastEnd ? "past-end" : ""].filter(Boolean).join(" ");

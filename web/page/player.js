@@ -14,14 +14,20 @@ export function announce(text) {
     byId("announcer").textContent = text;
 }
 
-// The controls that would do nothing at a place: where focus goes when the
-// control that has it is switched off.
+// The controls that would do nothing at a place. They say so
+// (aria-disabled) rather than being switched off, so that a control keeps
+// the focus it has: a press of Enter more on Next at the end does nothing,
+// where focus moved to Previous before and the next press stepped back.
 const stepButtons = [
-    ["first-step", (at) => at === 0, "last-step"],
-    ["previous-step", (at) => at === 0, "next-step"],
-    ["next-step", (at, total) => at === total, "previous-step"],
-    ["last-step", (at, total) => at === total, "first-step"],
+    ["first-step", (at) => at === 0],
+    ["previous-step", (at) => at === 0],
+    ["next-step", (at, total) => at === total],
+    ["last-step", (at, total) => at === total],
+    ["play", (at, total) => total === 0],
 ];
+
+// Whether a control of the player can do nothing where it stands.
+export const idle = (control) => control.getAttribute("aria-disabled") === "true";
 
 // What each step marks: the cells it wrote and read, and the temporary's
 // part in it.
@@ -44,10 +50,116 @@ function marksOf(step) {
     return { marks, temporary };
 }
 
+// The parts of a library's row in the stepping view: its range and its
+// temporary, each cell of them with data-index.
+export function rowParts(box) {
+    return {
+        box,
+        stage: box.querySelector(".stage > .cells"),
+        temporaryBox: box.querySelector(".temporary-box"),
+        temporary: box.querySelector(".temporary"),
+    };
+}
+
+// One library's run where the player stands (position k, right after its
+// step k; a run of fewer steps shows its last state): the cells, what the
+// step marks on them and the temporary, from the last value moved into it.
+export function drawRun(row, run, position) {
+    const at = Math.min(position, run.steps.length);
+    const step = at > 0 ? run.steps[at - 1] : null;
+    const state = step ? step.state : run.characters;
+    const origins = at > 0 ? run.origins[at - 1] : { cells: run.characters.map((_, i) => i), temporary: null };
+    // A finished run marks nothing: its last step is not this one.
+    const { marks, temporary } = marksOf(at === position ? step : null);
+    const compact = run.characters.length >= compactFrom;
+    row.stage.classList.toggle("compact", compact);
+    row.temporary.classList.toggle("compact", compact);
+    row.temporaryBox.hidden = !run.steps.some((s) => s.kind === 2);
+    const cells = cellsFor(row.stage, state.length);
+    state.forEach((character, index) =>
+        setCell(cells[index], {
+            character,
+            index: String(index),
+            mark: marks.get(index) ?? "",
+            group: groupOf(origins.cells[index], run.middle),
+        })
+    );
+    if (!row.temporaryBox.hidden) {
+        const moved = run.steps.slice(0, at).filter((s) => s.kind === 2).at(-1);
+        setCell(cellsFor(row.temporary, 1)[0], {
+            character: moved ? moved.value : "",
+            index: "",
+            mark: temporary,
+            group: groupOf(origins.temporary, run.middle),
+        });
+    }
+}
+
+// What an other library's row says of its run at the player's step.
+export function rowStepLine(line, run, position) {
+    const total = run.steps.length;
+    if (total === 0) {
+        line.textContent = "No step: std::rotate returned at once.";
+    } else if (position > total) {
+        line.textContent = `Done in ${plural(total, "step")}.`;
+    } else if (position === 0) {
+        line.textContent = `Before the first of ${plural(total, "step")}.`;
+    } else {
+        line.replaceChildren(`Step ${position} of ${total}: `, ...stepParts(run.steps[position - 1]));
+    }
+}
+
+// The player's controls stay on screen on a phone (style.css): what a step
+// brings into view has to clear them.
+function coveredBelow() {
+    const bar = byId("player").querySelector(".player-bar");
+    return getComputedStyle(bar).position === "sticky" ? bar.getBoundingClientRect().height : 0;
+}
+
+// Brings into view what a step must show together, with one scroll: the
+// first of the lists of elements whole, then each later one as well where
+// it still fits. Nothing moves when all of them are in view already, so
+// that Next stays under the pointer that pressed it.
+function keepInView(lists) {
+    // A part of a pixel out is rounding, not out of view; what has to move
+    // moves with some room to spare.
+    const [slack, margin] = [1, 8];
+    const limit = innerHeight - coveredBelow();
+    let span = null;
+    for (const elements of lists) {
+        const rects = elements.map((element) => element.getBoundingClientRect()).filter((rect) => rect.height > 0);
+        if (rects.length === 0) {
+            continue;
+        }
+        const next = {
+            top: Math.min(...rects.map((rect) => rect.top), span?.top ?? Infinity),
+            bottom: Math.max(...rects.map((rect) => rect.bottom), span?.bottom ?? -Infinity),
+        };
+        if (span !== null && next.bottom - next.top > limit) {
+            break;
+        }
+        span = next;
+    }
+    if (span === null) {
+        return;
+    }
+    let by = 0;
+    if (span.top < -slack) {
+        by = span.top - margin;
+    } else if (span.bottom > limit + slack) {
+        by = Math.min(span.bottom - limit + margin, span.top);
+    }
+    if (by !== 0) {
+        scrollBy({ top: by, behavior: "instant" });
+    }
+}
+
 // run: as recording.js's record() gives it, with its characters, middle
-// and origins (cells.js's originsOf). onStep(step, run) is called at each
-// place the player shows, with null before the first step.
-export function createPlayer({ onStep = () => {} } = {}) {
+// and origins (cells.js's originsOf). onStep(step, run, position) is called
+// at each place the player shows, with null before the first step.
+// alsoInView() names what is to be seen with a step's cells.
+export function createPlayer({ onStep = () => {}, alsoInView = () => [] } = {}) {
+    const chosenRow = rowParts(byId("chosen-row"));
     let run = null;
     // Position 0 is before the first step, position k right after step k.
     let position = 0;
@@ -68,30 +180,17 @@ export function createPlayer({ onStep = () => {} } = {}) {
         return `Step ${position} of ${total}: ${stepText(step)}. The range is now “${namedText(step.state)}”.`;
     }
 
-    function drawCells(step) {
-        const state = step ? step.state : run.characters;
-        const origins = position > 0 ? run.origins[position - 1] : { cells: run.characters.map((_, i) => i), temporary: null };
-        const { marks, temporary } = marksOf(step);
-        const cells = cellsFor(byId("stage"), state.length);
-        state.forEach((character, index) =>
-            setCell(cells[index], {
-                character,
-                index: String(index),
-                mark: marks.get(index) ?? "",
-                group: groupOf(origins.cells[index], run.middle),
-            })
-        );
-        // The temporary, a cell of its own apart from the range, from the
-        // last value moved into it.
-        if (!byId("temporary-box").hidden) {
-            const moved = run.steps.slice(0, position).filter((s) => s.kind === 2).at(-1);
-            setCell(cellsFor(byId("temporary"), 1)[0], {
-                character: moved ? moved.value : "",
-                index: "",
-                mark: temporary,
-                group: groupOf(origins.temporary, run.middle),
-            });
-        }
+    function drawCells() {
+        drawRun(chosenRow, run, position);
+    }
+
+    // What a step shows together: the cells it changed and the temporary,
+    // then what alsoInView names (the source's marked line), and on a wide
+    // screen the whole view.
+    function wanted() {
+        const changed = [...chosenRow.stage.querySelectorAll(".target, .source")];
+        const temporary = chosenRow.temporaryBox.hidden ? [] : [...chosenRow.temporary.children];
+        return [[...changed, ...temporary], alsoInView(), ...(coveredBelow() === 0 ? [[byId("player")]] : [])];
     }
 
     // The list of steps may be an earlier run's for a frame after a
@@ -118,15 +217,12 @@ export function createPlayer({ onStep = () => {} } = {}) {
         slider.value = String(position);
         slider.setAttribute("aria-valuetext", where());
         markListed();
-        const focused = document.activeElement;
-        for (const [id, idle] of stepButtons) {
-            byId(id).disabled = idle(position, total);
+        for (const [id, isIdle] of stepButtons) {
+            byId(id).setAttribute("aria-disabled", String(isIdle(position, total)));
         }
-        byId("play").disabled = total === 0;
-        if (focused?.disabled) {
-            const instead = stepButtons.find(([id]) => id === focused.id)?.[2];
-            (instead && !byId(instead).disabled ? byId(instead) : slider).focus();
-        }
+        // With no step the slider and the speed have nothing to move through.
+        slider.disabled = total === 0;
+        byId("speed").disabled = total === 0;
     }
 
     function stepHere() {
@@ -135,30 +231,22 @@ export function createPlayer({ onStep = () => {} } = {}) {
 
     function draw() {
         const step = stepHere();
-        drawCells(step);
+        drawCells();
         drawControls(step);
-        onStep(step, run);
+        onStep(step, run, position);
     }
 
+    // say: whether the live region says where the player now stands; a
+    // move it does not say (the slider's, which says it in its value text,
+    // or a tick of Play) leaves it empty, not holding an earlier step.
     function go(to, say = true) {
         position = Math.max(0, Math.min(to, run.steps.length));
-        draw();
-        // The cells a step wrote or read, on screen: on a phone the range of
-        // a long text is taller than the screen, and the temporary, below
-        // it, is all that a move into the temporary changes.
-        const marked = byId("player").querySelectorAll("#stage .target, #stage .source, #temporary .target, #temporary .source");
-        // From the first use of the player on, a long text's controls stay
-        // on screen.
+        // From the first use of the player on, its controls stay on screen
+        // on a phone.
         byId("player").classList.add("stepping");
-        if (marked.length > 0) {
-            const bar = document.querySelector("#player.compact .player-bar");
-            byId("player").style.setProperty("--covered", bar ? `${bar.offsetHeight}px` : "0px");
-            marked[marked.length - 1].scrollIntoView({ block: "nearest" });
-            marked[0].scrollIntoView({ block: "nearest" });
-        }
-        if (say) {
-            announce(where());
-        }
+        draw();
+        keepInView(wanted());
+        announce(say ? where() : "");
     }
 
     function pause() {
@@ -206,7 +294,7 @@ export function createPlayer({ onStep = () => {} } = {}) {
         // stands.
         linesCame() {
             markListed();
-            onStep(stepHere(), run);
+            onStep(stepHere(), run, position);
         },
         pause,
         // A new run, from before its first step.
@@ -219,12 +307,12 @@ export function createPlayer({ onStep = () => {} } = {}) {
             byId("step").value = "0";
             byId("player").classList.toggle("compact", compact);
             byId("player").classList.remove("stepping");
-            byId("stage").classList.toggle("compact", compact);
-            byId("temporary").classList.toggle("compact", compact);
-            byId("temporary-box").hidden = !run.steps.some((s) => s.kind === 2);
             draw();
         },
         toggle() {
+            if (run.steps.length === 0) {
+                return;
+            }
             if (timer === null) {
                 play();
             } else {
