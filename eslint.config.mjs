@@ -25,7 +25,7 @@ export default [
     { files: ["web/**/*.js"], languageOptions: { sourceType: "module", globals: globals.browser } },
     { files: ["**/*.mjs"], languageOptions: { sourceType: "module", globals: globals.node } },
     {
-        files: ["tests/browser*.mjs", "bench/page-load.mjs"],
+        files: ["tests/browser/*.mjs", "bench/page-load.mjs"],
         languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
 ];

@@ -57,7 +57,7 @@ import { loadavg } from "node:os";
 import { dirname, join, relative, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
-import { launchOrSay } from "../tests/browser_engines.mjs";
+import { launchOrSay } from "../tests/browser/engines.mjs";
 import { serveSite, types } from "../tests/site_server.mjs";
 import { filesOf, median, quantile } from "./stats.mjs";
 

@@ -1,7 +1,7 @@
-// The browser test's one way to drive either engine: launchBrowser() gives
+// The browser tests' one way to drive either engine: launchBrowser() gives
 // a browser with newPage({ viewport }), newContext({ javaScriptEnabled })
-// and close(), whose pages have the part of Playwright's Page that
-// browser.mjs uses. Chromium is Playwright's own (playwright-core over the
+// and close(), whose pages have the part of Playwright's Page that the
+// tests in this folder use. Chromium is Playwright's own (playwright-core over the
 // DevTools protocol); Firefox is puppeteer-core over WebDriver BiDi, since
 // Playwright drives only its own patched build of Firefox, and Debian's
 // firefox-esr is not that.

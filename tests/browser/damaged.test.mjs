@@ -1,36 +1,19 @@
-// The page served with one of its files damaged, missing or cut short, in a
-// headless browser, Chromium or Firefox (browser_engines.mjs): each damaged
-// file costs only its own part of the page. A library's module that does not
-// come or cannot be used leaves the other library running and is named, in
-// plain words, beside the library field; a line table that cannot be used
-// costs only the lines, a quoted source only its pane; a missing script is
-// named itself. In every case the program runs, no box stays aria-busy, and
-// no raw script error reaches the page.
-//
-//   node browser_damaged.mjs <node_modules> <site> <chromium|firefox> <browser>
+// The page with something it loads damaged, missing or never arriving, or
+// a browser without what it needs, in a real browser (setup.mjs): each
+// damaged file costs only its own part of the page. A library's module
+// that does not come or cannot be used leaves the other library running
+// and is named, in plain words, beside the library field; a line table
+// that cannot be used costs only the lines, a quoted source only its pane;
+// a missing script is named itself. In every case the program runs, no box
+// stays aria-busy, and no raw script error reaches the page. A record that
+// disagrees with the real container, the program's module missing or slow,
+// both explorer modules gone, no JavaScript and no WebAssembly are each
+// said plainly.
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { engines, launchOrSay } from "./browser_engines.mjs";
-import { serveSite, types } from "./site_server.mjs";
-
-const [modules, site, engine, browserPath] = process.argv.slice(2);
-if (!browserPath || !engines.includes(engine)) {
-    console.error("usage: node browser_damaged.mjs <node_modules> <site> <chromium|firefox> <browser>");
-    process.exit(2);
-}
-
-const failures = [];
-function check(condition, what) {
-    console.log(`${condition ? "ok  " : "FAIL"} ${what}`);
-    if (!condition) {
-        failures.push(what);
-    }
-}
-
-// A page whose script never returns answers nothing: each wait on it is
-// given up after a while, so that the case fails and the test goes on.
-const within = (ms, promise, what) =>
-    Promise.race([promise, new Promise((resolve, reject) => setTimeout(() => reject(new Error(`${what}: no answer within ${ms / 1000} s`)), ms))]);
+import { methods, recordFields } from "../../web/page/explorer_module.js";
+import { types } from "../site_server.mjs";
+import { drawnBelow, origin, pageTest, site, within } from "./setup.mjs";
 
 const siteFile = (name) => readFile(join(site, name));
 const json = async (name) => JSON.parse(await siteFile(name));
@@ -128,12 +111,9 @@ const belowBoxes = ["steps", "source-panes", "explorer-error", "other-summary", 
 // What a script's own error says, in either engine, where a plain sentence should stand.
 const rawError = /TypeError|ReferenceError|Cannot read propert|can't access property|is not a function|is (null|undefined)\b|has no properties/;
 
-console.log(`In ${engine}, ${browserPath}`);
-const { server, origin } = await serveSite(site);
-const browser = await launchOrSay(engine, modules, browserPath);
-try {
-    for (const { what, file, body, runs, says } of cases) {
-        const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+for (const { what, file, body, runs, says } of cases) {
+    pageTest(what, async (run) => {
+        const page = await run.newPage({ viewport: { width: 1280, height: 900 } });
         const problems = [];
         // Firefox reports the missing script itself as the page's error
         // (its module "blocked because of a disallowed MIME type"): that one
@@ -241,14 +221,180 @@ try {
         if (problems.length > 0) {
             faults.push(problems.join("; "));
         }
-        check(faults.length === 0, `${what}: ${runs.length === 0 ? "the explorer is off" : `${runs.join(" and ")} ${runs.length === 1 ? "runs" : "run"}`}, ` +
+        run.check(faults.length === 0, `${what}: ${runs.length === 0 ? "the explorer is off" : `${runs.join(" and ")} ${runs.length === 1 ? "runs" : "run"}`}, ` +
             `and ${says[0]} says so, in ${((Date.now() - started) / 1000).toFixed(1)} s${faults.length ? `: ${faults.join("; ")}` : ""}`);
         await within(5000, page.close(), "closing the page").catch(() => {});
-    }
-} finally {
-    await within(10000, browser.close(), "closing the browser").catch((error) => console.log(error.message));
-    server.close();
+    });
 }
 
-console.log(failures.length === 0 ? "The damaged page passed every check." : `${failures.length} checks failed.`);
-process.exit(failures.length === 0 ? 0 : 1);
+// A mismatch between the recording and the real container, or steps
+// that fit no method the page explains, are an alert, never hidden: here
+// a field of the record is overwritten after each run.
+const tamperings = [
+    { field: "agrees", value: 0, says: "does not agree with a real std::vector" },
+    { field: "method", value: methods.indexOf("unrecognised"), says: "fit none of the methods of libc++ 19" },
+];
+for (const { field, value, says } of tamperings) {
+    pageTest(`record field ${field} set to ${value} is an alert`, async (run) => {
+        const { page } = await run.open("?text=helloworld&middle=3", undefined, (newPage) =>
+            newPage.addInitScript(
+                ([index, forced, fieldCount]) => {
+                    const instantiate = WebAssembly.instantiate;
+                    WebAssembly.instantiate = async (...args) => {
+                        const result = await instantiate(...args);
+                        // From a compiled module, as page.js has the
+                        // program's and explorer_module.js the explorer's,
+                        // instantiate gives the instance alone.
+                        const exports = (result.instance ?? result).exports;
+                        if (!exports.explorer_run) {
+                            return result;
+                        }
+                        const run = (...runArgs) => {
+                            const status = exports.explorer_run(...runArgs);
+                            new Uint32Array(exports.memory.buffer, exports.explorer_record(), fieldCount)[index] = forced;
+                            return status;
+                        };
+                        const tampered = { exports: { ...exports, explorer_run: run } };
+                        return result.instance ? { module: result.module, instance: tampered } : tampered;
+                    };
+                },
+                [recordFields.indexOf(field), value, recordFields.length]
+            )
+        );
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        await drawnBelow(page, "explorer-error");
+        const error = await page.textContent("#explorer-error");
+        run.check(error.includes(says), `record field ${field} set to ${value}: the alert says ${JSON.stringify(error)}`);
+        const status = await page.getAttribute("#output", "data-exit-status");
+        run.check(status === "0", `record field ${field} set to ${value}: the program ran all the same (exit status ${status})`);
+        run.check((await page.getAttribute("#explorer-error", "role")) === "alert", "the box it is in is an alert");
+        await page.close();
+    });
+}
+
+// The output needs none of the page's modules: with start.js, which
+// loads the rest, missing, the page still shows it.
+pageTest("with start.js missing, the program's output is shown", async (run) => {
+    const { page } = await run.open("", undefined, (newPage) => newPage.route("**/start.js", (route) => route.fulfill({ status: 404, body: "" })));
+    const shown = await page
+        .waitForFunction(() => document.getElementById("output").dataset.exitStatus !== undefined, null, { timeout: 10000 })
+        .then(() => page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("exit-status").textContent]), () => null);
+    run.check(
+        JSON.stringify(shown) === JSON.stringify(["helloworld\nrotate\nworldhello", "0"]),
+        `with start.js missing, the page shows the program's output and exit status all the same: ${JSON.stringify(shown)}`
+    );
+    await page.close();
+});
+
+// Where the page has not run the program while it was parsed, page.js
+// downloads rotate_demo.wasm and runs it; while it downloads, the
+// program's box says so.
+pageTest("without the inline run, rotate_demo.wasm is downloaded and run", async (run) => {
+    const { page } = await run.open("without-inline-run.html", undefined, (newPage) =>
+        newPage.route("**/rotate_demo.wasm", async (route) => {
+            await new Promise((resolve) => setTimeout(resolve, 1500));
+            await route.continue();
+        })
+    );
+    await page.waitForFunction(() => document.getElementById("output").textContent !== "(not run)");
+    const output = await page.textContent("#output");
+    run.check(output === "Downloading rotate_demo.wasm…", `during the download the output says ${JSON.stringify(output)}`);
+    const ran = await page
+        .waitForFunction(() => !document.getElementById("output").textContent.startsWith("Downloading"), null, { timeout: 20000 })
+        .then(() => page.evaluate(() => [document.getElementById("output").textContent, document.getElementById("output").dataset.exitStatus]), () => null);
+    run.check(
+        JSON.stringify(ran) === JSON.stringify(["helloworld\nrotate\nworldhello", "0"]),
+        `without the page's inline run, rotate_demo.wasm downloaded runs: ${JSON.stringify(ran)}`
+    );
+    await page.close();
+});
+
+// A .wasm file that does not load, or does not compile, is said plainly
+// where it matters, and nothing waits for ever: the program's box no
+// longer says it is on its way, and, with both explorer modules gone
+// (explorer*.wasm), the explorer's fields are switched off, with the
+// reason beside them, while the program runs on. A download that never
+// answers is given up after the time the page allows, here shortened to
+// 2 s. One module gone costs only its library (the cases above).
+// rotate_demo.wasm is downloaded only by the page without its inline run.
+const garbage = Buffer.from("\0asm\x01\0\0\0 not a module");
+const brokenFiles = [
+    { file: "rotate_demo.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "rotate_demo.wasm could not be loaded" },
+    { file: "rotate_demo.wasm", answer: () => {}, says: "rotate_demo.wasm did not arrive within 2 seconds" },
+    { file: "explorer*.wasm", answer: (route) => route.fulfill({ status: 404, body: "" }), says: "explorer.wasm could not be loaded" },
+    { file: "explorer*.wasm", answer: () => {}, says: "explorer.wasm did not arrive within 2 seconds" },
+    {
+        file: "explorer*.wasm",
+        answer: (route) => route.fulfill({ status: 200, contentType: "application/wasm", body: garbage }),
+        says: "this browser cannot compile it: the file is damaged",
+    },
+];
+for (const { file, answer, says } of brokenFiles) {
+    pageTest(`${file}: ${says}`, async (run) => {
+        const { page } = await run.open(file === "rotate_demo.wasm" ? "without-inline-run.html" : "", undefined, async (newPage) => {
+            await newPage.addInitScript(() => {
+                globalThis.rotateDemoLoadTimeoutMs = 2000;
+            });
+            await newPage.route(`**/${file}`, answer);
+        });
+        const box = file === "explorer*.wasm" ? "#explorer-error" : "#alert";
+        const started = Date.now();
+        const said = await page
+            .waitForFunction((id) => document.querySelector(id).textContent, box, { timeout: 10000 })
+            .then((text) => text.jsonValue(), () => "(nothing within 10 s)");
+        const faults = [];
+        if (!said.includes(says)) {
+            faults.push(`${box} says ${JSON.stringify(said)}`);
+        }
+        if (file === "rotate_demo.wasm") {
+            const output = await page.textContent("#output");
+            if (output !== "(the program did not run)") {
+                faults.push(`the output says ${JSON.stringify(output)}`);
+            }
+            // While the program is on its way the page below its output is
+            // left out of the layout; a program that fails must not keep
+            // it out.
+            const unseen = await page.$$eval("#text, #source", (parts) => parts.filter((part) => !part.checkVisibility()).map((part) => part.id));
+            if (unseen.length > 0) {
+                faults.push(`${unseen.map((id) => `#${id}`).join(" and ")} not shown`);
+            }
+        } else {
+            await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
+            if ((await page.getAttribute("#output", "data-exit-status")) !== "0") {
+                faults.push("the program did not run");
+            }
+            const live = await page.$$eval("#explorer input, #explorer select, #speed", (controls) => controls.filter((c) => !c.disabled).map((c) => c.id));
+            if (live.length > 0) {
+                faults.push(`${live.join(", ")} still enabled`);
+            }
+        }
+        run.check(faults.length === 0, `${file}, ${says}, in ${((Date.now() - started) / 1000).toFixed(1)} s${faults.length ? `: ${faults.join("; ")}` : ""}`);
+        await page.close();
+    });
+}
+
+// Without JavaScript the page says so, in an alert, above the source
+// and the expected output, which are there all the same.
+pageTest("without JavaScript an alert says so", async (run) => {
+    const context = await run.newContext({ javaScriptEnabled: false });
+    const page = await context.newPage();
+    await page.goto(`${origin}/`);
+    const alerts = await page.getByRole("alert").allTextContents();
+    run.check(alerts.some((text) => text.includes("JavaScript")), "without JavaScript an alert says so");
+    run.check((await page.textContent("#source")).includes("std::rotate"), "without JavaScript the source is shown");
+    await context.close();
+});
+
+// A browser without WebAssembly, as the page's script finds it: the
+// global is gone before the page's own scripts run.
+pageTest("without WebAssembly an alert says so", async (run) => {
+    const { page } = await run.open("", undefined, (newPage) =>
+        newPage.addInitScript(() => {
+            delete globalThis.WebAssembly;
+        })
+    );
+    await page.waitForFunction(() => document.getElementById("alert").textContent !== "", null, { timeout: 20000 });
+    const alert = await page.textContent("#alert");
+    run.check(alert.includes("does not run WebAssembly"), `without WebAssembly the alert says ${JSON.stringify(alert)}`);
+    await page.close();
+});
