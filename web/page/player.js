@@ -14,10 +14,11 @@ export function announce(text) {
     byId("announcer").textContent = text;
 }
 
-// The controls that would do nothing at a place. They say so
-// (aria-disabled) rather than being switched off, so that a control keeps
-// the focus it has: a press of Enter more on Next at the end does nothing,
-// where focus moved to Previous before and the next press stepped back.
+// The controls that would do nothing at a place, switched off. One that
+// has the focus keeps it: it says it can do nothing (aria-disabled) and is
+// switched off once the focus leaves it, so that a press of Enter more on
+// Next at the end does nothing, where focus moved to Previous before and
+// the next press stepped back.
 const stepButtons = [
     ["first-step", (at) => at === 0],
     ["previous-step", (at) => at === 0],
@@ -160,6 +161,11 @@ function keepInView(lists) {
 // alsoInView() names what is to be seen with a step's cells.
 export function createPlayer({ onStep = () => {}, alsoInView = () => [] } = {}) {
     const chosenRow = rowParts(byId("chosen-row"));
+    for (const [id] of stepButtons) {
+        byId(id).addEventListener("blur", (event) => {
+            event.target.disabled = idle(event.target);
+        });
+    }
     let run = null;
     // Position 0 is before the first step, position k right after step k.
     let position = 0;
@@ -185,12 +191,17 @@ export function createPlayer({ onStep = () => {}, alsoInView = () => [] } = {}) 
     }
 
     // What a step shows together: the cells it changed and the temporary,
-    // then what alsoInView names (the source's marked line), and on a wide
-    // screen the whole view.
+    // then what alsoInView names (the source's marked line), and where the
+    // controls do not stay on screen by themselves, the whole view.
     function wanted() {
         const changed = [...chosenRow.stage.querySelectorAll(".target, .source")];
         const temporary = chosenRow.temporaryBox.hidden ? [] : [...chosenRow.temporary.children];
-        return [[...changed, ...temporary], alsoInView(), ...(coveredBelow() === 0 ? [[byId("player")]] : [])];
+        if (coveredBelow() > 0) {
+            // On a phone a long text's cells take the screen: the marked
+            // line, below them, is left to the learner to scroll to.
+            return run.characters.length >= compactFrom ? [[...changed, ...temporary]] : [[...changed, ...temporary], alsoInView()];
+        }
+        return [[...changed, ...temporary], alsoInView(), [byId("player")]];
     }
 
     // The list of steps may be an earlier run's for a frame after a
@@ -218,7 +229,10 @@ export function createPlayer({ onStep = () => {}, alsoInView = () => [] } = {}) 
         slider.setAttribute("aria-valuetext", where());
         markListed();
         for (const [id, isIdle] of stepButtons) {
-            byId(id).setAttribute("aria-disabled", String(isIdle(position, total)));
+            const button = byId(id);
+            const off = isIdle(position, total);
+            button.setAttribute("aria-disabled", String(off));
+            button.disabled = off && button !== document.activeElement;
         }
         // With no step the slider and the speed have nothing to move through.
         slider.disabled = total === 0;

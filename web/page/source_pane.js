@@ -83,8 +83,9 @@ export function sourcePane(box, source) {
     licence.append(licenceLine, terms, ...notices);
     const why = element("p", "source-why");
     why.hidden = true;
-    // The code of the frame chosen in the stack, in a box that scrolls itself
-    // to the frame's line: the page never scrolls for it.
+    // The function of the frame chosen in the stack, its name above its
+    // code, which scrolls itself to the frame's line: the page never scrolls
+    // for it.
     const codeBox = element("div", "source-box");
     const stackHeading = element("p", "call-stack-heading", "Call stack, outermost first:");
     stackHeading.id = `${id}-stack`;
@@ -102,7 +103,7 @@ export function sourcePane(box, source) {
             const figure = element("figure", "source-function");
             figure.dataset.path = path;
             const caption = element("figcaption");
-            caption.append(element("code", "", path), `, lines ${quoted.first} to ${quoted.last}: `, element("code", "", quoted.name));
+            caption.append(element("code", "", quoted.name), ", ", element("code", "", path), ` ${quoted.first}\u2013${quoted.last}`);
             const code = element("code");
             const rows = new Map();
             quoted.lines.forEach((text, index) => {
@@ -118,9 +119,18 @@ export function sourcePane(box, source) {
                 rows.set(number, { row, mark });
             });
             const pre = element("pre", "source-code");
+            pre.id = `${id}-${key.replace(/[^a-z0-9]/gi, "-")}`;
             pre.append(code);
-            figure.append(caption, pre);
-            figures.set(key, { figure, rows, path });
+            const toggle = element("button", "source-toggle");
+            toggle.type = "button";
+            toggle.setAttribute("aria-controls", pre.id);
+            figure.append(caption, pre, toggle);
+            const made = { figure, rows, path, pre, toggle, open: false };
+            toggle.addEventListener("click", () => {
+                made.open = !made.open;
+                windowAround(made, current);
+            });
+            figures.set(key, made);
         }
         return figures.get(key);
     }
@@ -137,7 +147,9 @@ export function sourcePane(box, source) {
         }
         return places.get(frame);
     }
-    const method = (source.files[source.header]?.functions ?? []).map((quoted) => figureOf(source.header, quoted));
+    // Before the first step, and where a step has no quoted frame: the
+    // first function of the algorithm's header, where std::rotate begins.
+    const method = (source.files[source.header]?.functions ?? []).slice(0, 1).map((quoted) => figureOf(source.header, quoted));
 
     let frames = [];
     let marked = [];
@@ -179,7 +191,46 @@ export function sourcePane(box, source) {
             const button = item.firstElementChild;
             button.setAttribute("aria-pressed", String(index === chosen));
         }
-        codeBox.scrollTop = current ? current.offsetTop - (codeBox.clientHeight - current.offsetHeight) / 2 : 0;
+        for (const figure of shownFigures) {
+            windowAround(figure, current);
+        }
+    }
+
+    // The lines in view: as many as the box holds (style.css gives it a
+    // height of whole lines), around the chosen frame's line, the rest left
+    // out rather than scrolled out of sight, so that no line is ever cut
+    // at the box's edges; the figure's toggle shows the whole function.
+    function windowAround(figure, current) {
+        const rows = [...figure.rows.values()].map(({ row }) => row);
+        for (const row of rows) {
+            row.hidden = false;
+        }
+        figure.toggle.textContent = figure.open ? "Show the lines around the step" : `Show all ${rows.length} lines`;
+        figure.toggle.setAttribute("aria-expanded", String(figure.open));
+        figure.pre.classList.toggle("whole", figure.open);
+        if (figure.open) {
+            return;
+        }
+        const room = parseFloat(getComputedStyle(figure.pre).minHeight) || 0;
+        const heights = rows.map((row) => row.offsetHeight);
+        let [first, last] = [Math.max(0, rows.indexOf(current)), Math.max(0, rows.indexOf(current))];
+        let used = heights[first] ?? 0;
+        for (let grew = true; grew; ) {
+            grew = false;
+            if (first > 0 && used + heights[first - 1] <= room) {
+                first -= 1;
+                used += heights[first];
+                grew = true;
+            }
+            if (last < rows.length - 1 && used + heights[last + 1] <= room) {
+                last += 1;
+                used += heights[last];
+                grew = true;
+            }
+        }
+        rows.forEach((row, index) => {
+            row.hidden = index < first || index > last;
+        });
     }
 
     function show(stepFrames, whyNoLines) {
