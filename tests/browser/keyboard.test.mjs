@@ -134,7 +134,7 @@ for (const viewport of [{ width: 1280, height: 900 }, { width: 390, height: 844 
             const { page } = await run.open(query, viewport);
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             await page.waitForSelector("#explorer-results:not([hidden])");
-            await page.waitForSelector("#source-panes > div:not([hidden]) .source-function");
+            await page.waitForSelector("#source-panes > div:not([hidden]) .source-line");
             for (let presses = 0; presses < steps; presses++) {
                 await page.click("#next-step");
             }

@@ -92,7 +92,7 @@ for (const { library, query, viewport, steps = 6 } of sourceRuns) {
             return source.files[path]?.functions.find((fn) => fn.first <= Number(line) && Number(line) <= fn.last) ?? null;
         };
         const { page, problems } = await run.open(query, viewport);
-        await page.waitForSelector("#source-panes > div:not([hidden]) .source-function", { timeout: 20000 });
+        await page.waitForSelector("#source-panes > div:not([hidden]) .source-line", { timeout: 20000 });
         await drawnBelow(page, "steps");
         const total = Number(await page.getAttribute("#step", "max"));
         const wrong = [];
@@ -101,7 +101,6 @@ for (const { library, query, viewport, steps = 6 } of sourceRuns) {
             // The pane as it stands, then with each frame of the stack chosen.
             const seen = await page.evaluate(() => {
                 const pane = document.querySelector("#source-panes > div:not([hidden])");
-                const box = pane.querySelector(".source-box");
                 const look = () => ({
                     marked: [...pane.querySelectorAll(".source-line[aria-current='step']")].map((row) => ({
                         frame: row.dataset.frame,
@@ -109,7 +108,7 @@ for (const { library, query, viewport, steps = 6 } of sourceRuns) {
                         label: row.querySelector(".source-mark:not([hidden])")?.textContent ?? "",
                         chosen: row.classList.contains("chosen-frame"),
                         inBox: (() => {
-                            const [inner, outer] = [row.getBoundingClientRect(), box.getBoundingClientRect()];
+                            const [inner, outer] = [row.getBoundingClientRect(), row.closest(".source-code").getBoundingClientRect()];
                             return inner.height > 0 && inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
                         })(),
                     })),

@@ -111,10 +111,12 @@ export function rowStepLine(line, run, position) {
 }
 
 // The player's controls stay on screen on a phone (style.css): what a step
-// brings into view has to clear them.
-function coveredBelow() {
+// brings into view has to stand above them, where they are stuck to the
+// bottom of the screen or stand in their own place, below what they move.
+// Null where they do not stay on screen.
+function controlsTop() {
     const bar = byId("player").querySelector(".player-bar");
-    return getComputedStyle(bar).position === "sticky" ? bar.getBoundingClientRect().height : 0;
+    return getComputedStyle(bar).position === "sticky" ? bar.getBoundingClientRect().top : null;
 }
 
 // Brings into view what a step must show together, with one scroll: the
@@ -125,7 +127,7 @@ function keepInView(lists) {
     // A part of a pixel out is rounding, not out of view; what has to move
     // moves with some room to spare.
     const [slack, margin] = [1, 8];
-    const limit = innerHeight - coveredBelow();
+    const limit = controlsTop() ?? innerHeight;
     let span = null;
     for (const elements of lists) {
         const rects = elements.map((element) => element.getBoundingClientRect()).filter((rect) => rect.height > 0);
@@ -196,7 +198,7 @@ export function createPlayer({ onStep = () => {}, alsoInView = () => [] } = {}) 
     function wanted() {
         const changed = [...chosenRow.stage.querySelectorAll(".target, .source")];
         const temporary = chosenRow.temporaryBox.hidden ? [] : [...chosenRow.temporary.children];
-        if (coveredBelow() > 0) {
+        if (controlsTop() !== null) {
             // On a phone a long text's cells take the screen: the marked
             // line, below them, is left to the learner to scroll to.
             return run.characters.length >= compactFrom ? [[...changed, ...temporary]] : [[...changed, ...temporary], alsoInView()];
