@@ -15,7 +15,12 @@ import { join } from "node:path";
 import { libraries } from "../../web/page/libraries.js";
 import { letters64, pageTest } from "./setup.mjs";
 
+// A folder for the screenshots, if given; an option is not one.
 const pictures = process.argv[6];
+if (pictures?.startsWith("-")) {
+    console.error(`usage: the fifth argument is a folder for the screenshots, not ${pictures}: put node's options before the file`);
+    process.exit(2);
+}
 
 const libraryNames = Object.keys(libraries);
 const sizes = [
@@ -186,6 +191,49 @@ for (const { width, height, wide } of sizes) {
         }
     }, { timeout: 300000 });
 }
+
+// Below 1024 px a switch stands for the other libraries' rows: it puts
+// each library in the player at the same step, as far as its run goes.
+pageTest("at 390x844 the switch between libraries keeps the step", async (run) => {
+    const query = address(letters64.slice(0, 8), 3, "vector", libraryNames[0]);
+    const { page } = await openRun(run, { width: 390, height: 844 }, query);
+    for (let k = 0; k < 4; k++) {
+        await page.click("#next-step");
+    }
+    for (const name of [...libraryNames.slice(1), libraryNames[0]]) {
+        await page.click(`#library-switch button[data-library="${name}"]`);
+        await page.waitForFunction((wanted) => document.getElementById("chosen-row").dataset.library === wanted, name);
+        const seen = await page.evaluate(() => ({
+            step: document.getElementById("step").value,
+            total: document.getElementById("step").max,
+            line: document.getElementById("step-line").textContent,
+            pressed: [...document.querySelectorAll("#library-switch [aria-pressed='true']")].map((button) => button.dataset.library),
+            address: new URL(location.href).searchParams.get("library"),
+        }));
+        const step = String(Math.min(4, Number(seen.total)));
+        run.check(
+            seen.step === step && seen.line.startsWith(`Step ${step} of`) && JSON.stringify(seen.pressed) === JSON.stringify([name]),
+            `the switch to ${name} keeps step ${step}: ${JSON.stringify(seen)}`
+        );
+    }
+});
+
+// The live region says where a press of a control leaves the player, and
+// holds no earlier step once the slider or Play has moved it on.
+pageTest("the live region never keeps a step that the player has left", async (run) => {
+    const { page } = await openRun(run, { width: 1280, height: 800 }, address(letters64.slice(0, 8), 3, "vector", libraryNames[0]));
+    await page.click("#last-step");
+    const said = await page.textContent("#announcer");
+    await page.focus("#step");
+    await page.keyboard.press("ArrowLeft");
+    const afterSlider = await page.textContent("#announcer");
+    run.check(said.startsWith("Step ") && afterSlider === "", `Last says ${JSON.stringify(said)}; the slider moved, it holds ${JSON.stringify(afterSlider)}`);
+    await page.click("#first-step");
+    await page.click("#play");
+    await page.waitForFunction(() => document.getElementById("step").value === "2", null, { timeout: 10000 });
+    const whilePlaying = await page.textContent("#announcer");
+    run.check(whilePlaying === "", `while Play steps on, the live region holds ${JSON.stringify(whilePlaying)}`);
+});
 
 if (pictures) {
     pageTest("a screenshot per library and size, half way through a run", async (run) => {
