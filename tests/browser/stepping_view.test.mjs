@@ -195,7 +195,9 @@ for (const { width, height, wide } of sizes) {
 // Below 1024 px a switch stands for the other libraries' rows: it puts
 // each library in the player at the same step, as far as its run goes.
 pageTest("at 390x844 the switch between libraries keeps the step", async (run) => {
-    const query = address(letters64.slice(0, 8), 3, "vector", libraryNames[0]);
+    // 16 letters at 6: the libraries take 18 and 14 steps, so that the step
+    // kept is not the place kept as far through the steps.
+    const query = address(letters64.slice(0, 16), 6, "vector", libraryNames[0]);
     const { page } = await openRun(run, { width: 390, height: 844 }, query);
     for (let k = 0; k < 4; k++) {
         await page.click("#next-step");
