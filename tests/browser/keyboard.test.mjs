@@ -70,18 +70,36 @@ pageTest("by keyboard alone: the text, the middle, a container and the player", 
     await page.close();
 });
 
-// Next until the end, by keyboard: the focus stays on a control.
-pageTest("Next pressed to the end leaves the focus on a control", async (run) => {
-    const { page } = await run.open("?text=abc&middle=1");
-    await page.waitForSelector("#explorer-results:not([hidden])");
-    await page.focus("#next-step");
-    for (let presses = 0; presses < 4; presses++) {
-        await page.keyboard.press("Enter");
-    }
-    const focus = await page.evaluate(() => document.activeElement.id);
-    run.check(focus === "previous-step", `Next pressed to the end leaves the focus on ${JSON.stringify(focus)}`);
-    await page.close();
-});
+// Next until the end and on, by keyboard: the presses past the end do
+// nothing, and the focus stays on Next, where it once moved to Previous and
+// the next press stepped back. So too for Last and then Enter, and for
+// First and Previous at the start.
+const pressedPastTheEnd = [
+    { control: "next-step", presses: 6, at: "end" },
+    { control: "last-step", presses: 3, at: "end" },
+    { control: "first-step", presses: 3, at: "start", before: "last-step" },
+    { control: "previous-step", presses: 6, at: "start", before: "last-step" },
+];
+for (const { control, presses, at, before } of pressedPastTheEnd) {
+    pageTest(`${control} pressed ${presses} times from the ${at === "end" ? "start" : "end"} stays at the ${at}, with the focus`, async (run) => {
+        const { page } = await run.open("?text=abc&middle=1");
+        await page.waitForSelector("#explorer-results:not([hidden])");
+        if (before) {
+            await page.click(`#${before}`);
+        }
+        await page.focus(`#${control}`);
+        const places = [];
+        for (let press = 0; press < presses; press++) {
+            await page.keyboard.press("Enter");
+            places.push(await page.inputValue("#step"));
+        }
+        const { focus, last } = await page.evaluate(() => ({ focus: document.activeElement.id, last: document.getElementById("step").max }));
+        const end = at === "end" ? last : "0";
+        run.check(focus === control, `${control} pressed ${presses} times leaves the focus on ${JSON.stringify(focus)}`);
+        run.check(places.at(-1) === end && places.slice(places.indexOf(end)).every((place) => place === end), `${control} pressed ${presses} times: at steps ${places.join(", ")}, and stays at ${end} once there`);
+        await page.close();
+    });
+}
 
 // What a step says: its values and the state it leaves, in the one
 // polite live region; the cells say their index, element, group and
@@ -116,9 +134,16 @@ for (const viewport of [{ width: 1280, height: 900 }, { width: 390, height: 844 
             const { page } = await run.open(query, viewport);
             await page.waitForSelector("#output[data-exit-status]", { timeout: 20000 });
             await page.waitForSelector("#explorer-results:not([hidden])");
-            await page.waitForSelector("#source-panes > div:not([hidden]) .source-function");
+            await page.waitForSelector("#source-panes > div:not([hidden]) .source-line");
             for (let presses = 0; presses < steps; presses++) {
                 await page.click("#next-step");
+            }
+            // On a phone the player's controls, once used, stay at the bottom
+            // of the screen over whatever scrolls beneath them, where axe-core
+            // cannot tell the colours of either: it is run with the player's
+            // end in view, where the controls stand in their own place.
+            if (steps > 0) {
+                await page.$eval("#player", (player) => player.scrollIntoView({ block: "end" }));
             }
             await page.addScriptTag({ url: `${origin}/${axePath}` });
             const found = await page.evaluate(async () => {

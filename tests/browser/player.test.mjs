@@ -231,7 +231,8 @@ describe("the cells and the first view at a desktop's and a phone's sizes", { co
 // The player: what each control can do, from where it stands.
 const controls = ["first-step", "previous-step", "play", "next-step", "last-step"];
 const controlStates = [
-    { query: "?text=a&middle=1", click: [], off: ["first-step", "previous-step", "play", "next-step", "last-step"] },
+    { query: "?text=a&middle=1", click: [], off: ["first-step", "previous-step", "play", "next-step", "last-step", "step", "speed"] },
+    { query: "?text=abc&middle=0", click: [], off: ["first-step", "previous-step", "play", "next-step", "last-step", "step", "speed"] },
     { query: "?text=abc&middle=1", click: [], off: ["first-step", "previous-step"] },
     { query: "?text=abc&middle=1", click: ["next-step"], off: [] },
     { query: "?text=abc&middle=1", click: ["last-step"], off: ["next-step", "last-step"] },
@@ -244,8 +245,12 @@ for (const { query, click, off } of controlStates) {
         for (const id of click) {
             await page.click(`#${id}`);
         }
-        const disabled = await page.$$eval(controls.map((id) => `#${id}`).join(", "), (buttons) => buttons.filter((b) => b.disabled).map((b) => b.id));
-        run.check(JSON.stringify(disabled) === JSON.stringify(off), `${query} after ${click.join(", ") || "loading"}: disabled ${JSON.stringify(disabled)}`);
+        // A button that has the focus says it is off (aria-disabled) and
+        // keeps the focus; one that can act is never either.
+        const disabled = await page.$$eval([...controls, "step", "speed"].map((id) => `#${id}`).join(", "), (elements) =>
+            elements.filter((element) => element.disabled || element.getAttribute("aria-disabled") === "true").map((element) => element.id)
+        );
+        run.check(JSON.stringify(disabled) === JSON.stringify(off), `${query} after ${click.join(", ") || "loading"}: off ${JSON.stringify(disabled)}`);
         await page.close();
     });
 }

@@ -1,6 +1,6 @@
 // Each library's own source beside the player, in a real browser
 // (setup.mjs): the packages it is quoted from, the lines that each step
-// marks, the functions folded and unfolded, the licences and notices, and
+// marks, its call stack, the licences and notices, and
 // what the page says where the source or the line table cannot be used.
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -66,12 +66,17 @@ pageTest("a line table made for another module is said beside the player", async
 });
 
 // The library's own source beside the player (web/page/source_pane.js): after
-// each Next, the pane marks the lines that the current step's
-// data-source names, in order, each in a function quoted from its file
-// and with a label in words, and no other line; one of them is in the
-// algorithm's own header. Its heading names the library and the Debian
-// package version of its headers; every licence text that it links to
-// is in the site, and the notice of each file it shows is the header's.
+// each Next, the call stack lists the frames that the current step's
+// data-source names, outermost first, each named by its quoted function;
+// the innermost is chosen, and the box shows its function with its line
+// marked in words, data-frame as data-source writes it, among one run of
+// the function's lines, whose toggle shows them all; the other frames' lines in that
+// function are marked too, and no other line. Choosing a frame in the stack
+// shows its line, marked, inside the box. One frame is in the algorithm's
+// own header. Its heading names the library and the Debian package version
+// of its headers; its one line of licence names the licence, every licence
+// text that it links to is in the site, and the notice of each quoted file
+// is the header's.
 const sourceRuns = [
     { library: "libc++", query: "?text=helloworld&middle=5&container=list" },
     { library: "libc++", query: "?text=helloworld&middle=3" },
@@ -80,75 +85,117 @@ const sourceRuns = [
     { library: "libstdc++", query: "?text=helloworld&middle=3&library=libstdc%2B%2B" },
     { library: "libstdc++", query: "?text=abcdefgh&middle=3&library=libstdc%2B%2B", viewport: { width: 390, height: 844 }, steps: 8 },
 ];
-// At a phone's width the pane folds each function to its head and the
-// lines around the step's marks: 5,635 px tall at step 7 of the run
-// above before it folded.
-const phonePaneBound = 3000;
 for (const { library, query, viewport, steps = 6 } of sourceRuns) {
     pageTest(`${library}, ${query}${viewport ? ` at ${viewport.width} px` : ""}: the lines of each step marked`, async (run) => {
         const source = JSON.parse(await readFile(join(site, libraries.find(({ name }) => name === library).source), "utf8"));
-        const quotedAt = (frame) => {
+        const functionAt = (frame) => {
             const [, path, line] = /^(.*):(\d+)$/.exec(frame);
-            return source.files[path]?.functions.some((fn) => fn.first <= Number(line) && Number(line) <= fn.last);
+            return source.files[path]?.functions.find((fn) => fn.first <= Number(line) && Number(line) <= fn.last) ?? null;
         };
         const { page, problems } = await run.open(query, viewport);
-        await page.waitForSelector("#source-panes > div:not([hidden]) .source-function", { timeout: 20000 });
+        await page.waitForSelector("#source-panes > div:not([hidden]) .source-line", { timeout: 20000 });
         await drawnBelow(page, "steps");
         const total = Number(await page.getAttribute("#step", "max"));
         const wrong = [];
         for (let step = 1; step <= Math.min(total, steps); step++) {
             await page.click("#next-step");
-            const seen = await page.evaluate(() => ({
-                frames: document.querySelector("#steps li[aria-current]")?.dataset.source ?? null,
-                marked: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-line[aria-current]")].map((row) => ({
-                    frame: `${row.closest("figure").dataset.path}:${row.dataset.line}`,
-                    label: row.querySelector(".source-mark:not([hidden])")?.textContent ?? "",
-                    folded: row.getClientRects().length === 0,
-                })),
-                height: document.querySelector("#source-panes > div:not([hidden])").getBoundingClientRect().height,
-            }));
-            const expected = (seen.frames ?? "").split(" ").filter((frame) => frame && quotedAt(frame));
-            const marked = seen.marked.map(({ frame }) => frame);
-            if (
-                !seen.frames ||
-                marked.join(" ") !== expected.join(" ") ||
-                !marked.some((frame) => frame.startsWith(`${source.header}:`)) ||
-                seen.marked.some(({ frame, label }) => !label.includes(`line ${frame.split(":").at(-1)}: this step`)) ||
-                seen.marked.some(({ folded }) => folded) ||
-                (viewport?.width === 390 && seen.height >= phonePaneBound)
-            ) {
-                wrong.push(`step ${step}: data-source ${JSON.stringify(seen.frames)}, marked ${JSON.stringify(seen.marked)}, the pane ${Math.round(seen.height)} px tall`);
+            // The pane as it stands, then with each frame of the stack chosen.
+            const seen = await page.evaluate(() => {
+                const pane = document.querySelector("#source-panes > div:not([hidden])");
+                const look = () => ({
+                    marked: [...pane.querySelectorAll(".source-line[aria-current='step']")].map((row) => ({
+                        frame: row.dataset.frame,
+                        at: `${row.closest("figure").dataset.path}:${row.dataset.line}`,
+                        label: row.querySelector(".source-mark:not([hidden])")?.textContent ?? "",
+                        chosen: row.classList.contains("chosen-frame"),
+                        inBox: (() => {
+                            const [inner, outer] = [row.getBoundingClientRect(), row.closest(".source-code").getBoundingClientRect()];
+                            return inner.height > 0 && inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
+                        })(),
+                    })),
+                    // Each function shown: its first line, its lines, and
+                    // whether those in view are one run of them.
+                    rows: [...pane.querySelectorAll(".source-function")].map((figure) => {
+                        const all = [...figure.querySelectorAll(".source-line")];
+                        const shown = all.map((row) => !row.hidden);
+                        return [all[0]?.dataset.line, all.length, shown.indexOf(true) >= 0 && shown.lastIndexOf(true) - shown.indexOf(true) + 1 === shown.filter(Boolean).length];
+                    }),
+                    pressed: [...pane.querySelectorAll(".call-frame")].map((button) => button.getAttribute("aria-pressed")),
+                });
+                const stack = [...pane.querySelectorAll(".call-stack li")];
+                const first = look();
+                const chosen = stack.map((item) => {
+                    item.querySelector("button").click();
+                    return look();
+                });
+                return {
+                    frames: document.querySelector("#steps li[aria-current]")?.dataset.source ?? null,
+                    stack: stack.map((item) => ({ frame: item.dataset.frame, name: item.querySelector(".frame-name")?.textContent })),
+                    first,
+                    chosen,
+                };
+            });
+            const frames = (seen.frames ?? "").split(" ").filter(Boolean);
+            const faults = [];
+            const markedRight = (look, index) => {
+                const wanted = frames.filter((frame, at) => functionAt(frame) && functionAt(frame) === functionAt(frames[index]) && at >= 0);
+                const chosen = look.marked.filter((row) => row.chosen);
+                if (look.marked.map((row) => row.frame).join(" ") !== wanted.join(" ") || look.marked.some((row) => row.frame !== row.at || !row.label.includes(`line ${row.at.split(":").at(-1)}: this step`))) {
+                    faults.push(`frame ${index + 1} chosen: marked ${JSON.stringify(look.marked)}, not ${JSON.stringify(wanted)}`);
+                }
+                if (chosen.length !== 1 || chosen[0].frame !== frames[index] || !chosen[0].inBox) {
+                    faults.push(`frame ${index + 1} chosen: its line ${JSON.stringify(chosen)} is not the one shown in the box`);
+                }
+                const fn = functionAt(frames[index]);
+                if (look.rows.length !== 1 || look.rows[0][0] !== String(fn.first) || look.rows[0][1] !== fn.lines.length || !look.rows[0][2]) {
+                    faults.push(`frame ${index + 1} chosen: the box shows ${JSON.stringify(look.rows)}, not one run of the ${fn.lines.length} lines from ${fn.first}`);
+                }
+                if (look.pressed.map((pressed, at) => (pressed === "true") === (at === index)).includes(false)) {
+                    faults.push(`frame ${index + 1} chosen: the stack's pressed frames are ${JSON.stringify(look.pressed)}`);
+                }
+            };
+            if (!seen.frames || !frames.some((frame) => frame.startsWith(`${source.header}:`))) {
+                faults.push(`data-source ${JSON.stringify(seen.frames)} names no line of ${source.header}`);
+            }
+            if (JSON.stringify(seen.stack.map(({ frame }) => frame)) !== JSON.stringify(frames) ||
+                seen.stack.some(({ frame, name }) => name !== (functionAt(frame)?.name ?? frame))) {
+                faults.push(`the call stack ${JSON.stringify(seen.stack)} is not data-source's frames, each named by its function`);
+            }
+            if (frames.length > 0 && functionAt(frames.at(-1))) {
+                markedRight(seen.first, frames.length - 1);
+                seen.chosen.forEach((look, index) => functionAt(frames[index]) && markedRight(look, index));
+            }
+            if (faults.length > 0) {
+                wrong.push(`step ${step}: ${faults.join("; ")}`);
             }
         }
         run.check(
             total > 0 && wrong.length === 0,
-            `${library}, ${query}${viewport ? ` at ${viewport.width} px` : ""}: after each Next the source pane marks the lines that the step's data-source names, none of them folded away${viewport?.width === 390 ? `, the pane under ${phonePaneBound} px tall` : ""}${wrong.length ? `: ${wrong.join("; ")}` : ""}`
+            `${library}, ${query}${viewport ? ` at ${viewport.width} px` : ""}: after each Next the call stack lists the step's frames, the innermost's line is marked in its whole function, and choosing a frame shows its line${wrong.length ? `: ${wrong.slice(0, 3).join("; ")}` : ""}`
         );
-        // Each function's toggle unfolds every line that it quotes, and then
-        // offers to fold it again.
-        const unfolded = await page.evaluate(() =>
-            [...document.querySelectorAll("#source-panes > div:not([hidden]) figure")].map((figure) => {
-                const toggle = figure.querySelector(".source-toggle");
-                const before = toggle.textContent;
-                toggle.click();
-                const rows = [...figure.querySelectorAll(".source-line")];
-                return {
-                    path: figure.dataset.path, lines: rows.map((row) => Number(row.dataset.line)), shown: rows.filter((row) => row.getClientRects().length > 0).length,
-                    expanded: toggle.getAttribute("aria-expanded"), before, after: toggle.textContent,
-                };
-            })
+        // The toggle of the function in the box shows every line it
+        // quotes, and then offers to go back to the lines around the step.
+        const whole = await page.evaluate(() => {
+            const figure = document.querySelector("#source-panes > div:not([hidden]) .source-function");
+            const toggle = figure.querySelector(".source-toggle");
+            const before = toggle.textContent;
+            toggle.click();
+            const rows = [...figure.querySelectorAll(".source-line")];
+            return { lines: rows.length, shown: rows.filter((row) => row.getClientRects().length > 0).length, expanded: toggle.getAttribute("aria-expanded"), before, after: toggle.textContent };
+        });
+        run.check(
+            whole.expanded === "true" && whole.shown === whole.lines && whole.before === `Show all ${whole.lines} lines` && whole.after === "Show the lines around the step",
+            `${library}, ${query}: the function's toggle shows every line it quotes, and says so: ${JSON.stringify(whole)}`
         );
-        const cut = unfolded.filter(({ path, lines, shown, expanded, before, after }) => expanded !== "true" || shown !== lines.length ||
-            source.files[path]?.functions.find((fn) => fn.first === lines[0])?.lines.length !== lines.length ||
-            before !== `Show the whole function, ${lines.length} lines` || after !== "Fold it to the marked lines");
-        run.check(unfolded.length > 0 && cut.length === 0, `${library}, ${query}: each function's toggle shows every line it quotes, and says so${cut.length ? `: not ${JSON.stringify(cut.map(({ lines, shown, before, after }) => `${lines[0]}: ${shown} of ${lines.length}, ${JSON.stringify(before)} then ${JSON.stringify(after)}`))}` : ""}`);
         const shown = await page.evaluate(() => ({
             heading: document.querySelector("#source-panes > div:not([hidden]) h4")?.textContent ?? "",
+            licence: document.querySelector("#source-panes > div:not([hidden]) .source-licence summary")?.textContent ?? "",
             links: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-terms a")].map((link) => link.getAttribute("href")),
-            notices: Object.fromEntries([...document.querySelectorAll("#source-panes > div:not([hidden]) .source-notice")].map((notice) => [notice.querySelector("summary code").textContent, notice.querySelector("pre").textContent])),
+            notices: Object.fromEntries([...document.querySelectorAll("#source-panes > div:not([hidden]) .source-notice")].map((notice) => [notice.querySelector("p code").textContent, notice.querySelector("pre").textContent])),
             paths: [...new Set([...document.querySelectorAll("#source-panes > div:not([hidden]) figure")].map((figure) => figure.dataset.path))],
         }));
         run.check(shown.heading.includes(library) && shown.heading.includes(source.package.name) && shown.heading.includes(source.package.version), `${library}: the pane's heading names ${source.package.name} ${source.package.version}: ${JSON.stringify(shown.heading)}`);
+        run.check(shown.licence.includes(source.spdx), `${library}: the pane's one line of licence names ${source.spdx}: ${JSON.stringify(shown.licence)}`);
         const missing = [];
         for (const href of source.licences.map((licence) => licence.file)) {
             // From the test's own process: the site's server is the page's.

@@ -106,6 +106,23 @@ for (const name of Object.keys(libraries)) {
     });
 }
 
+// Another library's row, beside the chosen one's, stands at the player's
+// place even past its own last step: there it shows its last state, with
+// the temporary as that step left it, and marks nothing.
+test("a run at a place past its last step shows its last state, its temporary, and no mark", () => {
+    for (const name of Object.keys(libraries)) {
+        const run = recorded(name, Array.from("abcdefg"), 3, "list", "char");
+        const total = run.steps.length;
+        const last = frameAt(run, total);
+        for (const position of [total + 1, total + 5]) {
+            const past = frameAt(run, position);
+            assert.deepEqual(past.cells, last.cells.map((cell) => ({ ...cell, mark: "" })), `${name} at ${position}`);
+            assert.deepEqual(past.temporary, { ...last.temporary, mark: "" }, `${name} at ${position}`);
+        }
+        assert.ok(last.cells.some((cell) => cell.mark !== ""), `${name}'s last step marks a cell`);
+    }
+});
+
 test("the temporary is shown for a run that moves an element into it, and only then", () => {
     const cases = [
         ["libc++", "abcdefg", 1, "vector", "char", true],

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { stepKind } from "../../web/page/core/abi.js";
 import { namedText, visibleName } from "../../web/page/core/named_text.js";
-import { lineText, placeLine, placeWords, stepLine } from "../../web/page/core/step_line.js";
+import { lineText, placeLine, placeWords, rowLine, stepLine } from "../../web/page/core/step_line.js";
 import { corpusRuns, libraries, recorded, where } from "./recorded.mjs";
 
 // A value as the page writes it in a step line: the code point itself, a
@@ -64,6 +64,17 @@ test("where the player stands: before the first step, after each, and with no st
     const none = recorded("libstdc++", Array.from("ab"), 0, "list", "char");
     assert.equal(placeWords(none, 0), "No step: std::rotate returned at once.");
     assert.deepEqual(placeLine(none, 0), ["No step: std::rotate returned at once."]);
+});
+
+test("another library's row: its place as the player's, and past its last step, done with its count", () => {
+    const run = recorded("libc++", Array.from("ab c"), 1, "vector", "char");
+    for (const position of [0, 1, 5]) {
+        assert.deepEqual(rowLine(run, position), placeLine(run, position));
+    }
+    assert.deepEqual(rowLine(run, 6), ["Done in 5 steps."]);
+    assert.deepEqual(rowLine(recorded("libstdc++", Array.from("ab"), 1, "vector", "char"), 2), ["Done in 1 step."]);
+    const none = recorded("libstdc++", Array.from("ab"), 0, "list", "char");
+    assert.deepEqual(rowLine(none, 3), ["No step: std::rotate returned at once."]);
 });
 
 // A code point that shows nothing, or looks like another, is named; one

@@ -53,6 +53,9 @@ export function setCell(cell, given) {
     characterBox.classList.toggle("named", shown.named);
     characterBox.classList.toggle("space", shown.space);
     setText(indexBox, shown.index);
+    if (shown.index !== "" && cell.dataset.index !== shown.index) {
+        cell.dataset.index = shown.index;
+    }
     setText(markBox, shown.mark);
     if (cell.className !== shown.className) {
         cell.className = shown.className;

@@ -9,7 +9,7 @@ import { drawCost } from "./cost_chart.js";
 import { byId } from "./dom.js";
 import { explorerInert } from "./explorer_inert.js";
 import { libraries } from "./libraries.js";
-import { announce, createPlayer } from "./player.js";
+import { announce, createPlayer, drawRun, idle, rowParts, rowStepLine } from "./player.js";
 import { addressOf, limitText, messageBoxes, noMessages, rangeMessage, readQuery } from "./query.js";
 import { fetchJson, loadLibrary, record, recordRun } from "./recording.js";
 import { countSentence, doubtsOf, showFigures, showMethod, showResults, showSources, showSteps, showSummary } from "./run_view.js";
@@ -74,11 +74,101 @@ function linesNote(entries) {
         .join(" ");
 }
 
+// A row of the stepping view names its library and the method it took.
+const runLabel = ({ library, run }) =>
+    `${library.named}, by ${library.sentences.methodNames[run.method]?.(run) ?? `a method the page does not know (${run.method})`}`;
+
+// The other libraries' rows, beside the chosen one's, stepped by the same
+// controls: one per library that runs here, made once.
+function otherRows(names) {
+    const rows = new Map();
+    for (const name of names) {
+        const box = document.createElement("div");
+        box.className = "run-row";
+        box.dataset.library = name;
+        const label = document.createElement("p");
+        label.className = "run-label";
+        const stage = document.createElement("div");
+        stage.className = "stage";
+        const cells = document.createElement("ol");
+        cells.className = "cells";
+        cells.setAttribute("aria-label", `${libraries[name].named}'s range, index by index`);
+        const temporaryBox = document.createElement("div");
+        temporaryBox.className = "temporary-box";
+        const temporaryLabel = document.createElement("p");
+        temporaryLabel.className = "temporary-label";
+        temporaryLabel.id = `temporary-label-${name.replace(/[^a-z]/gi, "")}`;
+        const tmp = document.createElement("code");
+        tmp.textContent = "tmp";
+        temporaryLabel.append(tmp, ", the temporary");
+        const temporary = document.createElement("ol");
+        temporary.className = "cells temporary";
+        temporary.setAttribute("aria-labelledby", temporaryLabel.id);
+        temporaryBox.append(temporaryLabel, temporary);
+        stage.append(cells, temporaryBox);
+        const line = document.createElement("p");
+        line.className = "run-step";
+        box.append(label, stage, line);
+        box.hidden = true;
+        byId("other-rows").append(box);
+        rows.set(name, { parts: rowParts(box), label, line, entry: null });
+    }
+    // entries: the other libraries' runs of the text in the player, once
+    // recorded; until then (null) the rows keep the last and say they are
+    // updating.
+    return {
+        load(chosenName, entries) {
+            byId("other-rows").setAttribute("aria-busy", String(entries === null));
+            for (const [name, row] of rows) {
+                if (entries !== null) {
+                    row.entry = entries.find((entry) => entry.name === name) ?? null;
+                    if (row.entry) {
+                        row.label.textContent = runLabel(row.entry);
+                    }
+                }
+                row.parts.box.hidden = name === chosenName || row.entry === null;
+            }
+        },
+        draw(position) {
+            for (const row of rows.values()) {
+                if (row.entry && !row.parts.box.hidden) {
+                    drawRun(row.parts, row.entry.run, position);
+                    rowStepLine(row.line, row.entry.run, position);
+                }
+            }
+        },
+    };
+}
+
+// Below the stepping view a switch between the libraries stands in for
+// their rows side by side: it puts another library in the player at the
+// same step.
+function librarySwitch(names, choose) {
+    const box = byId("library-switch");
+    const buttons = names.map((name) => {
+        const button = document.createElement("button");
+        button.type = "button";
+        button.textContent = libraries[name].named;
+        button.dataset.library = name;
+        button.addEventListener("click", () => choose(name));
+        return button;
+    });
+    box.replaceChildren(...buttons);
+    box.hidden = names.length < 2;
+    return (chosenName) => {
+        for (const button of buttons) {
+            button.setAttribute("aria-pressed", String(button.dataset.library === chosenName));
+        }
+    };
+}
+
 // The chosen library's run, in the player's part of the page: what the
 // first view shows of it.
 function showChosen(chosen) {
     const { run } = chosen;
     byId("chosen-name").textContent = chosen.library.named;
+    byId("chosen-row").dataset.library = chosen.name;
+    byId("chosen-label").textContent = runLabel(chosen);
     sentence(byId("group-a"), quoted(run.characters.slice(0, run.middle).join("")));
     sentence(byId("group-b"), quoted(run.characters.slice(run.middle).join("")));
     byId("explorer-results").hidden = false;
@@ -104,8 +194,10 @@ function showChosenBelow(chosen) {
 
 // The other library's run beside it, and what compares the two; with one
 // library alone (the other's module did not load), its own figures.
-function showOther([chosen, other]) {
-    const entries = other ? [chosen, other] : [chosen];
+function showOther([chosen, ...others], rows) {
+    const other = others[0];
+    const entries = [chosen, ...others];
+    rows.load(chosen.name, others);
     byId("explorer-error").replaceChildren(...entries.flatMap((entry) => doubtsOf(entry.run, entry.library)));
     byId("other").hidden = !other;
     if (other) {
@@ -223,18 +315,24 @@ function sourcePanes(names) {
             })
             .catch(cannotShow);
     }
-    // The chosen library's pane, at the player's place.
-    return (name, frames, whyNoLines) => {
-        for (const [other, { box }] of panes) {
-            box.hidden = other !== name;
-        }
-        const entry = panes.get(name);
-        entry.wanted = [frames, whyNoLines];
-        try {
-            entry.pane?.show(frames, whyNoLines);
-        } catch (error) {
-            entry.cannotShow(error);
-        }
+    // The chosen library's pane, at the player's place, and what of it a
+    // step shows with its cells: the box that holds the marked line.
+    return {
+        show(name, frames, whyNoLines) {
+            for (const [other, { box }] of panes) {
+                box.hidden = other !== name;
+            }
+            const entry = panes.get(name);
+            entry.wanted = [frames, whyNoLines];
+            try {
+                entry.pane?.show(frames, whyNoLines);
+            } catch (error) {
+                entry.cannotShow(error);
+            }
+        },
+        inView(name) {
+            return panes.get(name)?.pane?.inView() ?? [];
+        },
     };
 }
 
@@ -276,7 +374,18 @@ export async function startExplorer() {
     }
     const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
     const showSource = sourcePanes(running);
-    const player = createPlayer({ onStep: (step, run) => showSource(inputs.library, step?.frames ?? null, run.linesUnavailable) });
+    const rows = otherRows(running);
+    const player = createPlayer({
+        onStep: (step, run, position) => {
+            showSource.show(inputs.library, step?.frames ?? null, run.linesUnavailable);
+            rows.draw(position);
+        },
+        alsoInView: () => showSource.inView(inputs.library),
+    });
+    const switched = librarySwitch(running, (name) => {
+        byId("library").value = name;
+        fromFields(noMessages(), "step");
+    });
     let inputs = null;
     const costOf = costKeeper(explorers);
     const later = drawnLater((what, error) => alertUser(`The explorer could not draw ${what}: ${error.message}`));
@@ -303,6 +412,8 @@ export async function startExplorer() {
         const chosen = entry(shown.library, { lines: false });
         chosen.run.linesUnavailable = null;
         showChosen(chosen);
+        switched(shown.library);
+        rows.load(shown.library, null);
         if (!keystroke) {
             showChosenBelow(chosen);
         }
@@ -322,7 +433,11 @@ export async function startExplorer() {
                     }
                 },
             ],
-            ["the other library's run and the figures", () => showOther([chosen, ...running.filter((name) => name !== shown.library).map((name) => entry(name))])],
+            ["the other library's run and the figures", () => {
+                    showOther([chosen, ...running.filter((name) => name !== shown.library).map((name) => entry(name))], rows);
+                    rows.draw(player.position);
+                },
+            ],
             [
                 "the cost chart",
                 () => {
@@ -361,7 +476,8 @@ export async function startExplorer() {
     // can and follows the text's end where it cannot, silently, since the
     // learner chose no number beyond it. Another container or element keeps
     // the player as far through the new steps as it was through the old,
-    // playing on if it played.
+    // playing on if it played; the library switch keeps the very step,
+    // as far as the new run goes (keepPlace "step").
     function fromFields(messages = noMessages(), keepPlace = false) {
         const characters = Array.from(byId("text").value).slice(0, capacity);
         const wanted = Number(byId("middle").dataset.chosen ?? byId("middle").value);
@@ -382,6 +498,14 @@ export async function startExplorer() {
         );
         if (keepPlace && was.position > 0) {
             const total = player.total;
+            if (keepPlace === "step") {
+                player.go(was.position, false);
+                announce(player.where());
+                if (was.playing && player.position < total) {
+                    player.play();
+                }
+                return;
+            }
             player.go(was.total === 0 ? 0 : Math.round((was.position / was.total) * total), false);
             announce(
                 total === 0 ? "This run takes no step." : `The player kept its place, as far through the ${plural(total, "step")} as before. ${player.where()}`
@@ -426,11 +550,21 @@ export async function startExplorer() {
         })
     );
     byId("explorer").addEventListener("submit", (event) => event.preventDefault());
-    byId("first-step").addEventListener("click", guarded(() => (player.pause(), player.go(0))));
-    byId("previous-step").addEventListener("click", guarded(() => (player.pause(), player.go(player.position - 1))));
-    byId("next-step").addEventListener("click", guarded(() => (player.pause(), player.go(player.position + 1))));
-    byId("last-step").addEventListener("click", guarded(() => (player.pause(), player.go(Infinity))));
-    byId("play").addEventListener("click", guarded(() => player.toggle()));
+    // A control that can do nothing where the player stands does nothing.
+    const control = (id, action) =>
+        byId(id).addEventListener(
+            "click",
+            guarded(() => {
+                if (!idle(byId(id))) {
+                    action();
+                }
+            })
+        );
+    control("first-step", () => (player.pause(), player.go(0)));
+    control("previous-step", () => (player.pause(), player.go(player.position - 1)));
+    control("next-step", () => (player.pause(), player.go(player.position + 1)));
+    control("last-step", () => (player.pause(), player.go(Infinity)));
+    control("play", () => player.toggle());
     // The slider's own value text says where it stands.
     byId("step").addEventListener("input", guarded(() => (player.pause(), player.go(Number(byId("step").value), false))));
 }

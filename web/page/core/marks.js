@@ -71,12 +71,14 @@ export function temporaryHolds(steps, position) {
 
 // The cells at a place of the player (0 before the first step, k right
 // after step k), as cells.js's setCell takes them: run as the page records
-// it, with its characters, middle and origins (originsOf).
+// it, with its characters, middle and origins (originsOf). A run of fewer
+// steps than the place (another library's, beside the chosen one) stands
+// at its last state and marks nothing: its last step is not this one.
 export function frameAt(run, position) {
-    // Before the first step there is none: run.steps[-1] is undefined.
-    const step = run.steps[position - 1];
-    const state = step ? step.state : run.characters;
-    const origins = step ? run.origins[position - 1] : startOrigins(state.length);
+    const at = Math.min(position, run.steps.length);
+    const step = at === position ? run.steps[at - 1] : undefined;
+    const state = at > 0 ? run.steps[at - 1].state : run.characters;
+    const origins = at > 0 ? run.origins[at - 1] : startOrigins(state.length);
     const { marks, temporary } = stepMarks(step);
     return {
         cells: state.map((character, index) => ({
@@ -86,7 +88,7 @@ export function frameAt(run, position) {
             group: groupOf(origins.cells[index], run.middle),
         })),
         temporary: {
-            character: temporaryHolds(run.steps, position),
+            character: temporaryHolds(run.steps, at),
             index: "",
             mark: temporary,
             group: groupOf(origins.temporary, run.middle),

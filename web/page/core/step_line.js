@@ -67,3 +67,13 @@ export function placeWords(run, position) {
     const step = run.steps[position - 1];
     return `Step ${position} of ${total}: ${lineText(stepLine(step))}. The range is now “${namedText(step.state)}”.`;
 }
+
+// Another library's line beside the chosen one's, at the player's place: a
+// run of fewer steps than that place has finished, and says so.
+export function rowLine(run, position) {
+    const total = run.steps.length;
+    if (total > 0 && position > total) {
+        return [`Done in ${plural(total, "step")}.`];
+    }
+    return placeLine(run, position);
+}
