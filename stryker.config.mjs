@@ -8,6 +8,7 @@
 // ROTATE_DEMO_BUILD names the build of the page whose modules the tests
 // run, as for the tests themselves; CTest's test page_mutation sets it
 // (cmake --workflow --preset mutation).
+import { availableParallelism } from "node:os";
 import { resolve } from "node:path";
 
 const build = process.env.ROTATE_DEMO_BUILD;
@@ -33,7 +34,8 @@ export default {
     reporters: ["clear-text", "progress", "json"],
     jsonReporter: { fileName: "reports/mutation/mutation.json" },
     thresholds: { high: 95, low: 85, break: 85 },
-    // Two cores here and on CI's machine.
-    concurrency: 2,
+    // A test process on each core but one, as Stryker's own default does
+    // from five cores up; on fewer, all of them but one still.
+    concurrency: Math.max(1, availableParallelism() - 1),
     timeoutMS: 20000,
 };

@@ -65,9 +65,19 @@ export async function loadModules() {
 export const explorers = Object.fromEntries(await Promise.all(libraryNames.map(async (name) =>
     [name, await loadExplorer(await readFile(path.join(site, libraries[name].wasm)), newWasi())])));
 
-// The corpus's texts, each as its code points' characters.
-export const corpus = (await readFile(path.join(root, "tests", "explorer_corpus.txt"), "utf8"))
+// The corpus's texts, each as its code points' characters. With
+// ROTATE_DEMO_CORPUS=sample, as the mutation testing runs them, a sample:
+// the first nine texts (words, scripts, spaces and a tab), and of the texts
+// of each length after them those of 20 code points or fewer and of 64 or
+// more; some fifth of the runs.
+const wholeCorpus = (await readFile(path.join(root, "tests", "explorer_corpus.txt"), "utf8"))
     .replace(/\n$/, "").split("\n").map((line) => Array.from(line));
+const corpusChoice = process.env.ROTATE_DEMO_CORPUS ?? "whole";
+if (!["whole", "sample"].includes(corpusChoice)) {
+    throw new Error(`ROTATE_DEMO_CORPUS is "${corpusChoice}": leave it unset for the whole corpus, or set it to sample`);
+}
+export const corpus = corpusChoice === "whole" ? wholeCorpus
+    : wholeCorpus.filter((characters, index) => index < 9 || characters.length <= 20 || characters.length >= 64);
 
 // A run as the page records it for these inputs, without lines.
 export function recorded(name, characters, middle, container, element) {
