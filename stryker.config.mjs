@@ -17,6 +17,12 @@ if (!build) {
         "or set it to the build folder of the page (build/wasm32-wasi) as that preset's test does.");
 }
 
+// The tests' corpus runs take most of a test file's time, and a mutant runs
+// each file that covers it: over a sample of the corpus (recorded.mjs says
+// which), a run takes minutes, not a quarter of an hour. A mutant that the
+// sample's tests kill, the whole corpus's would too.
+process.env.ROTATE_DEMO_CORPUS ??= "sample";
+
 export default {
     mutate: ["web/page/core/**/*.js"],
     testRunner: "tap",
