@@ -31,9 +31,11 @@ for (const [text, middle, container, element] of [["helloworld", 3, "vector", "c
         const drawn = await page.$eval("#cost", (box) => {
             const vertices = (series) =>
                 Array.from(series.querySelector("polyline").points, (point) => [point.x, point.y]);
+            // A disc's or a square's centre is its box's; a triangle (the
+            // third library's) stands on its centroid, two thirds down its box.
             const centre = (shape) => {
                 const box = shape.getBBox();
-                return [box.x + box.width / 2, box.y + box.height / 2];
+                return [box.x + box.width / 2, box.y + box.height * (shape.localName === "path" ? 2 / 3 : 1 / 2)];
             };
             return {
                 rows: Array.from(box.querySelectorAll("tbody tr"), (row) => ({
