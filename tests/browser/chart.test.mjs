@@ -6,7 +6,7 @@ import { readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { WASI } from "node:wasi";
 import { containers, elements, loadExplorer } from "../../web/page/explorer_module.js";
-import { drawnBelow, libraries, loadReference, pageTest, site } from "./setup.mjs";
+import { drawnBelow, libraries, loadReference, otherSteps, pageTest, site } from "./setup.mjs";
 
 // Each library's module under Node.js's WASI, by its name.
 const references = Object.fromEntries(await Promise.all(libraries.map(async ({ name, wasm }) => [name, await loadReference(wasm)])));
@@ -27,13 +27,15 @@ for (const [text, middle, container, element] of [["helloworld", 3, "vector", "c
     pageTest(`the cost chart of ${text} at ${middle}, ${container} of ${element}`, async (run) => {
         const { page } = await run.open(`?${new URLSearchParams({ text, middle, container, element })}`);
         await page.waitForSelector("#explorer-results:not([hidden])");
-        await drawnBelow(page, "cost");
+        await drawnBelow(page, "#cost");
         const drawn = await page.$eval("#cost", (box) => {
             const vertices = (series) =>
                 Array.from(series.querySelector("polyline").points, (point) => [point.x, point.y]);
+            // A disc's or a square's centre is its box's; a triangle (the
+            // third library's) stands on its centroid, two thirds down its box.
             const centre = (shape) => {
                 const box = shape.getBBox();
-                return [box.x + box.width / 2, box.y + box.height / 2];
+                return [box.x + box.width / 2, box.y + box.height * (shape.localName === "path" ? 2 / 3 : 1 / 2)];
             };
             return {
                 rows: Array.from(box.querySelectorAll("tbody tr"), (row) => ({
@@ -151,7 +153,7 @@ for (const [text, middle, container, element, library] of [
     pageTest(`the figures of ${text} at ${middle}, ${container} of ${element}, ${library} in the player`, async (run) => {
         const { page } = await run.open(`?${new URLSearchParams({ text, middle, container, element, library })}`);
         await page.waitForSelector("#explorer-results:not([hidden])");
-        await drawnBelow(page, "figures");
+        await drawnBelow(page, "#figures");
         const table = await page.$$eval("#figures tr", (rows) => rows.map((row) => Array.from(row.cells, (cell) => cell.textContent)));
         const characters = Array.from(text);
         const records = libraries.map(({ name }) => references[name](characters, middle, container, element).record);
@@ -171,13 +173,15 @@ for (const [text, middle, container, element, library] of [
 
 // On a phone the figures table's words wrap at spaces only, never inside
 // a name such as libstdc++ or [alg.rotate]: each word of its cells stands
-// on one line. And each step of both lists shows its number, the list's
-// own, inside the item (content-visibility clips a marker outside it).
+// on one line. And each step of every library's list shows its number,
+// the list's own, inside the item (content-visibility clips a marker
+// outside it).
+const lists = ["#steps", ...libraries.filter(({ name }) => name !== "libstdc++").map(({ name }) => otherSteps(name))];
 for (const width of [390, 320]) {
-    pageTest(`the figures table at ${width} px wraps at spaces only, and both lists are numbered`, async (run) => {
+    pageTest(`the figures table at ${width} px wraps at spaces only, and every list of steps is numbered`, async (run) => {
         const { page } = await run.open("?text=helloworld&middle=4&library=libstdc%2B%2B", { width, height: 844 });
         await page.waitForSelector("#explorer-results:not([hidden])");
-        const seen = await page.evaluate(() => {
+        const seen = await page.evaluate((lists) => {
             const broken = [];
             for (const cell of document.querySelectorAll("#figures th, #figures td")) {
                 const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
@@ -194,14 +198,14 @@ for (const width of [390, 320]) {
                     }
                 }
             }
-            const numbered = (id) => Array.from(document.querySelectorAll(`#${id} > li`)).every((item) => {
+            const numbered = (list) => Array.from(document.querySelectorAll(`${list} > li`)).every((item) => {
                 const style = getComputedStyle(item);
                 return style.display === "list-item" && style.listStyleType === "decimal" && style.listStylePosition === "inside" && !item.hasAttribute("value");
-            }) && document.querySelectorAll(`#${id} > li`).length > 0 && !document.getElementById(id).hasAttribute("start");
-            return { broken, wide: document.documentElement.scrollWidth, numbered: ["steps", "other-steps"].filter(numbered) };
-        });
+            }) && document.querySelectorAll(`${list} > li`).length > 0 && !document.querySelector(list).hasAttribute("start");
+            return { broken, wide: document.documentElement.scrollWidth, numbered: lists.filter(numbered) };
+        }, lists);
         run.check(seen.broken.length === 0 && seen.wide <= width, `the figures table at ${width} px wraps at spaces only (broken: ${JSON.stringify(seen.broken)}), the page ${seen.wide} px wide`);
-        run.check(seen.numbered.length === 2, `at ${width} px each step of both lists shows its number: ${JSON.stringify(seen.numbered)}`);
+        run.check(seen.numbered.length === lists.length, `at ${width} px each step of every library's list shows its number: ${JSON.stringify(seen.numbered)} of ${JSON.stringify(lists)}`);
         await page.close();
     });
 }

@@ -107,7 +107,9 @@ const cases = [
 ];
 
 // The boxes the page fills a frame after the player, busy until then.
-const belowBoxes = ["steps", "source-panes", "explorer-error", "other-summary", "other-method", "other-steps", "figures", "cost"];
+// Each CSS selector names every box of its kind: one of each other
+// library's parts per library that runs.
+const belowBoxes = ["#steps", "#source-panes", "#explorer-error", ".other-library .other-summary", ".other-library .other-method", ".other-library .other-steps", "#figures", "#cost"];
 // What a script's own error says, in either engine, where a plain sentence should stand.
 const rawError = /TypeError|ReferenceError|Cannot read propert|can't access property|is not a function|is (null|undefined)\b|has no properties/;
 
@@ -140,7 +142,10 @@ for (const { what, file, body, runs, says } of cases) {
                         (inert
                             ? document.getElementById("explorer-error").textContent !== ""
                             : !document.getElementById("explorer-results").hidden &&
-                              boxes.every((id) => document.getElementById(id).getAttribute("aria-busy") === "false") &&
+                              boxes.every((selector) => {
+                                  const all = [...document.querySelectorAll(selector)];
+                                  return all.length > 0 && all.every((box) => box.getAttribute("aria-busy") === "false");
+                              }) &&
                               document.querySelector("#source-panes > div:not([hidden])")?.childElementCount > 0),
                     [belowBoxes, runs.length === 0],
                     { timeout: 15000 }
@@ -160,13 +165,17 @@ for (const { what, file, body, runs, says } of cases) {
                                 .flatMap((selector) => [...document.querySelectorAll(selector)].map((element) => element.textContent))
                                 .join(" "),
                             alert: byId("alert").textContent,
-                            busy: boxes.filter((id) => byId(id).getAttribute("aria-busy") === "true"),
+                            busy: boxes.filter((selector) => [...document.querySelectorAll(selector)].some((box) => box.getAttribute("aria-busy") === "true")),
                             textDisabled: byId("text").disabled,
                             disabledLibraries: [...byId("library").options].filter((option) => option.disabled).map((option) => option.value),
                             chosen: byId("library").value,
                             chosenName: byId("chosen-name").textContent,
                             steps: byId("steps").children.length,
-                            other: byId("other").hidden ? null : { name: byId("other-name").textContent, steps: byId("other-steps").children.length },
+                            others: [...document.querySelectorAll(".other-library:not([hidden])")].map((section) => ({
+                                library: section.dataset.library,
+                                name: section.querySelector(".other-name").textContent,
+                                steps: section.querySelector(".other-steps").children.length,
+                            })),
                             figureColumns: byId("figures").tHead?.rows[0]?.cells.length ?? 0,
                             chartLines: byId("cost").querySelectorAll("svg polyline").length,
                         };
@@ -188,7 +197,7 @@ for (const { what, file, body, runs, says } of cases) {
                 faults.push(`the alert says ${JSON.stringify(seen.alert)}`);
             }
             if (seen.busy.length > 0) {
-                faults.push(`${seen.busy.map((id) => `#${id}`).join(", ")} still aria-busy`);
+                faults.push(`${seen.busy.join(", ")} still aria-busy`);
             }
             if (runs.length === 0) {
                 if (!seen.textDisabled) {
@@ -206,9 +215,11 @@ for (const { what, file, body, runs, says } of cases) {
                 if (seen.chosen !== runs[0] || seen.chosenName !== names[runs[0]] || seen.steps === 0) {
                     faults.push(`the player shows ${seen.chosenName} (${seen.chosen}), ${seen.steps} steps, not ${names[runs[0]]}'s steps`);
                 }
-                const other = runs[1] ? { name: names[runs[1]] } : null;
-                if (other ? seen.other?.name !== other.name || seen.other.steps === 0 : seen.other !== null) {
-                    faults.push(`the other library's run: ${JSON.stringify(seen.other)}, not ${other ? `${other.name}'s steps` : "hidden"}`);
+                // A section of its steps for each library that runs beside the chosen one, and none else.
+                const others = libraryNames.filter((name) => runs.includes(name) && name !== runs[0]);
+                const shown = seen.others.map(({ library, name }) => [library, name]);
+                if (JSON.stringify(shown) !== JSON.stringify(others.map((name) => [name, names[name]])) || seen.others.some(({ steps }) => steps === 0)) {
+                    faults.push(`the other libraries' runs: ${JSON.stringify(seen.others)}, not ${others.length ? `${others.map((name) => names[name]).join(" and ")}'s steps` : "none"}`);
                 }
                 // A column of the figures' names, one per library, the bound's.
                 if (seen.figureColumns !== runs.length + 2 || seen.chartLines !== 2 * runs.length) {
@@ -262,7 +273,7 @@ for (const { field, value, says } of tamperings) {
             )
         );
         await page.waitForSelector("#explorer-results:not([hidden])");
-        await drawnBelow(page, "explorer-error");
+        await drawnBelow(page, "#explorer-error");
         const error = await page.textContent("#explorer-error");
         run.check(error.includes(says), `record field ${field} set to ${value}: the alert says ${JSON.stringify(error)}`);
         const status = await page.getAttribute("#output", "data-exit-status");

@@ -27,7 +27,7 @@ pageTest("by keyboard alone: the text, the middle, a container and the player", 
     run.check((await allMessages(page)) === "", "no message after typing a shorter text");
     run.check(await tabTo("container"), "Tab reaches the containers");
     await page.keyboard.press("ArrowDown");
-    await drawnBelow(page, "cost");
+    await drawnBelow(page, "#cost");
     run.check(new URL(page.url()).search === "?text=abcdefg&middle=3&container=list&element=char&library=libc%2B%2B&speed=1", `the address follows: ${page.url()}`);
     // The player comes right after the inputs: Play is a few Tabs away.
     let tabs = 0;

@@ -39,7 +39,7 @@ for (const { query, address } of [
     pageTest(`${query || "a bare address"} is rewritten once drawn`, async (run) => {
         const { page } = await run.open(query);
         await page.waitForSelector("#explorer-results:not([hidden])");
-        await drawnBelow(page, "cost");
+        await drawnBelow(page, "#cost");
         const shown = new URL(page.url()).search;
         run.check(shown === address, `${query || "a bare address"} reads ${JSON.stringify(shown)} once drawn, not ${JSON.stringify(address)}`);
         await page.close();

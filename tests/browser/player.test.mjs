@@ -300,7 +300,7 @@ pageTest("another container mid-replay keeps the player's place", async (run) =>
     run.check(line.startsWith("Step 3 of 9:") && said.startsWith("The player kept its place"), `4 of 11 steps, then list: ${JSON.stringify(line)}, ${JSON.stringify(said)}`);
     // The new run's lines come a frame later: then the pane marks the
     // kept step's, without another Next.
-    await drawnBelow(page, "steps");
+    await drawnBelow(page, "#steps");
     const kept = await page.evaluate(() => ({
         frames: document.querySelector("#steps li[aria-current]")?.dataset.source?.split(" ") ?? [],
         marked: [...document.querySelectorAll("#source-panes > div:not([hidden]) .source-line[aria-current]")].map(

@@ -238,11 +238,13 @@ export const messagesOf = (page) =>
 export const allMessages = async (page) => Object.values(await messagesOf(page)).join("");
 
 // What stands below the first view is drawn a frame after the input: it
-// is read once its box no longer says it is updating. A box may be
-// hidden (a run of no step), so its attribute is waited for, not the box.
-export const drawnBelow = (page, id) => page.waitForFunction((box) => document.getElementById(box).getAttribute("aria-busy") !== "true", id);
+// is read once its box (a CSS selector) no longer says it is updating. A
+// box may be hidden (a run of no step), so its attribute is waited for, not
+// the box.
+export const drawnBelow = (page, selector) =>
+    page.waitForFunction((box) => document.querySelector(box).getAttribute("aria-busy") !== "true", selector);
 export const readList = async (page, id) => {
-    await drawnBelow(page, id.slice(1));
+    await drawnBelow(page, id);
     return {
         id,
         ...(await page.$eval(id, (list) => ({
@@ -266,6 +268,11 @@ export const libraries = description.libraries.map((library) => ({
     algorithm: library.headers.algorithm,
 }));
 export const libraryNames = libraries.map(({ name }) => name);
+
+// Each other library's part below the stepping view, by its library:
+// its section, and in it the list of its steps.
+export const otherSection = (name) => `.other-library[data-library="${name}"]`;
+export const otherSteps = (name) => `${otherSection(name)} .other-steps`;
 
 // Each library's steps name a frame in the library's own header of the
 // algorithm, where its std::rotate does the step.

@@ -4,7 +4,7 @@
 // what the page says where the source or the line table cannot be used.
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { drawnBelow, libraries, origin, pageTest, site } from "./setup.mjs";
+import { drawnBelow, libraries, origin, otherSteps, pageTest, site } from "./setup.mjs";
 
 // Each library's quoted source stands beside the player, from the site's
 // file of it, which names the library's Debian package and version; the
@@ -49,13 +49,17 @@ pageTest("a line table made for another module is said beside the player", async
     await page.waitForSelector("#explorer-results:not([hidden])");
     // Next is off when there is no step to play: the check below says so.
     await page.click("#next-step", { timeout: 5000 }).catch(() => {});
-    await drawnBelow(page, "other-steps");
-    const seen = await page.evaluate(() => ({
+    // Each other library keeps its own lines.
+    const others = libraries.map(({ name }) => name).filter((name) => name !== "libstdc++");
+    for (const name of others) {
+        await drawnBelow(page, otherSteps(name));
+    }
+    const seen = await page.evaluate((lists) => ({
         note: document.getElementById("lines-note").hidden ? "" : document.getElementById("lines-note").textContent,
         line: document.getElementById("step-line").textContent,
         sources: Array.from(document.querySelectorAll("#steps li"), (item) => item.dataset.source ?? null),
-        otherSources: Array.from(document.querySelectorAll("#other-steps li"), (item) => item.dataset.source ?? null),
-    }));
+        otherSources: lists.flatMap((list) => Array.from(document.querySelectorAll(`${list} li`), (item) => item.dataset.source ?? null)),
+    }), others.map(otherSteps));
     run.check(
         seen.note.includes("libstdc++ 12") && seen.note.includes("not available") && seen.note.includes("another module") && seen.line.startsWith("Step 1 of 6") &&
             seen.sources.every((source) => source === null) && seen.otherSources.every((source) => source !== null),
@@ -94,7 +98,7 @@ for (const { library, query, viewport, steps = 6 } of sourceRuns) {
         };
         const { page, problems } = await run.open(query, viewport);
         await page.waitForSelector("#source-panes > div:not([hidden]) .source-line", { timeout: 20000 });
-        await drawnBelow(page, "steps");
+        await drawnBelow(page, "#steps");
         const total = Number(await page.getAttribute("#step", "max"));
         const wrong = [];
         for (let step = 1; step <= Math.min(total, steps); step++) {

@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { describe } from "node:test";
 import { WASI } from "node:wasi";
 import { recordFields } from "../../web/page/explorer_module.js";
-import { allMessages, drawnBelow, engine, letters64, loadReference, origin, pageTest, readList, site, testsFolder, unsourced } from "./setup.mjs";
+import { allMessages, drawnBelow, engine, letters64, libraryNames, loadReference, origin, otherSection, otherSteps, pageTest, readList, site, testsFolder, unsourced } from "./setup.mjs";
 
 // explorer_dump.cpp built with g++ 12 against libstdc++ 12, beside the
 // build's tests: the page's libstdc++ steps are held to it. Built where
@@ -152,7 +152,7 @@ describe("the table of runs", { concurrency: 4 }, () => {
                         faults.push(`the list says ${shown.container} of ${shown.element} in ${shown.library}`);
                     }
                     // Beside it, libstdc++'s run of the same text, every step with its lines.
-                    const other = await readList(page, "#other-steps");
+                    const other = await readList(page, otherSteps("libstdc++"));
                     const otherRecorded = libstdcxxReference(characters, middle, container, element);
                     if (other.library !== "libstdc++" || other.container !== container || other.element !== element) {
                         faults.push(`the other list says ${other.container} of ${other.element} in ${other.library}`);
@@ -277,11 +277,11 @@ pageTest("libstdc++ in the player: its steps are native g++ 12's", async (run) =
     // The control: the list and the address follow it, and the other
     // library's run moves beside the player.
     await page.selectOption("#library", "libc++");
-    const after = { chosen: await readList(page, "#steps"), other: await readList(page, "#other-steps") };
+    const after = { chosen: await readList(page, "#steps"), other: await readList(page, otherSteps("libstdc++")) };
     const address = new URL(page.url()).searchParams.get("library");
     run.check(
         after.chosen.library === "libc++" && after.other.library === "libstdc++" && address === "libc++" && JSON.stringify(after.other.states) === JSON.stringify(nativeStates),
-        `choosing libc++: #steps of ${after.chosen.library}, #other-steps of ${after.other.library}, ?library=${address}`
+        `choosing libc++: #steps of ${after.chosen.library}, libstdc++'s section's steps of ${after.other.library}, ?library=${address}`
     );
     await page.close();
 });
@@ -304,30 +304,36 @@ pageTest("libstdc++'s sentences on a list name its three reversals", async (run)
 });
 
 // What stands below the first view is drawn after the frame that shows
-// the player: until then the chart, both libraries' steps and what the
-// page says of the chosen run below the player say they are updating,
+// the player: until then the chart, every library's steps and what the
+// page says of each library's run below the player say they are updating,
 // while the player already holds the last text; once drawn they are the
 // last text's, however many keystrokes came before that frame.
-const drawnAfterKeystroke = ["cost", "other-steps", "steps", "summary", "method", "counts", "before", "after", "returned", "restored", "copied", "subrange"];
+const drawnAfterKeystroke = [
+    "#cost",
+    ...libraryNames
+        .filter((name) => name !== "libc++")
+        .flatMap((name) => ["summary", "method", "steps"].map((part) => `${otherSection(name)} .other-${part}`)),
+    ...["steps", "summary", "method", "counts", "before", "after", "returned", "restored", "copied", "subrange"].map((id) => `#${id}`),
+];
 pageTest("two keystrokes in one frame: the player at once, the rest drawn for the last text", async (run) => {
     const { page } = await run.open("?text=abcdefgh&middle=2");
     await page.waitForSelector("#explorer-results:not([hidden])");
-    await drawnBelow(page, "cost");
-    const busy = await page.evaluate((ids) => {
+    await drawnBelow(page, "#cost");
+    const busy = await page.evaluate((boxes) => {
         const text = document.getElementById("text");
         for (const value of ["abcdefghijk", "abc"]) {
             text.value = value;
             text.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertText" }));
         }
         const stage = Array.from(document.querySelectorAll("#stage .cell:not(.past-end) .character"), (cell) => cell.textContent).join("");
-        return { stage, ...Object.fromEntries(ids.map((id) => [id, document.getElementById(id).getAttribute("aria-busy")])) };
+        return { stage, ...Object.fromEntries(boxes.map((box) => [box, document.querySelector(box).getAttribute("aria-busy")])) };
     }, drawnAfterKeystroke);
-    await drawnBelow(page, "cost");
+    await drawnBelow(page, "#cost");
     const chart = await page.$eval("#cost", (box) => ({
         rows: box.querySelectorAll("tbody tr").length,
         bound: box.querySelector(".cost-plot .cost-bound")?.dataset.bound,
     }));
-    const other = await readList(page, "#other-steps");
+    const other = await readList(page, otherSteps("libstdc++"));
     const expected = libstdcxxReference(["a", "b", "c"], 2, "vector", "char").states;
     const chosen = await readList(page, "#steps");
     const chosenExpected = reference(["a", "b", "c"], 2, "vector", "char").states;
@@ -339,11 +345,11 @@ pageTest("two keystrokes in one frame: the player at once, the rest drawn for th
     const typed = await tableOf(page);
     const fresh = await run.open("?text=abc&middle=2");
     await fresh.page.waitForSelector("#explorer-results:not([hidden])");
-    await drawnBelow(fresh.page, "cost");
+    await drawnBelow(fresh.page, "#cost");
     const opened = await tableOf(fresh.page);
     await fresh.page.close();
     run.check(
-        busy.stage === "abc" && drawnAfterKeystroke.every((id) => busy[id] === "true") && chart.rows === 4 && chart.bound === "3" &&
+        busy.stage === "abc" && drawnAfterKeystroke.every((box) => busy[box] === "true") && chart.rows === 4 && chart.bound === "3" &&
             JSON.stringify(other.states) === JSON.stringify(expected) && typed === opened &&
             JSON.stringify(chosen.states) === JSON.stringify(chosenExpected) && summary.includes("“abc” into “cab”") && after === "cab",
         `after two keystrokes in one frame, the player shows ${JSON.stringify(busy.stage)} at once, and what stands below it says it is updating (${JSON.stringify(busy)}), then shows the last text, abc: ` +

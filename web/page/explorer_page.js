@@ -6,7 +6,7 @@
 // set as textContent.
 import { costKeeper } from "./core/chart.js";
 import { drawCost } from "./cost_chart.js";
-import { byId } from "./dom.js";
+import { byId, idFor } from "./dom.js";
 import { explorerInert } from "./explorer_inert.js";
 import { libraries } from "./libraries.js";
 import { announce, createPlayer, drawRun, idle, rowParts, rowStepLine } from "./player.js";
@@ -97,7 +97,7 @@ function otherRows(names) {
         temporaryBox.className = "temporary-box";
         const temporaryLabel = document.createElement("p");
         temporaryLabel.className = "temporary-label";
-        temporaryLabel.id = `temporary-label-${name.replace(/[^a-z]/gi, "")}`;
+        temporaryLabel.id = idFor("temporary-label", name);
         const tmp = document.createElement("code");
         tmp.textContent = "tmp";
         temporaryLabel.append(tmp, ", the temporary");
@@ -177,7 +177,7 @@ function showChosen(chosen) {
 
 // What stands below the player of the chosen library's run: its summary,
 // method, every step, the counts and the results. A keystroke's frame leaves
-// them for the frame after it, as it does the other library's: 80 steps'
+// them for the frame after it, as it does the other libraries': 80 steps'
 // items and the results' 130 cells were most of its style and layout.
 function showChosenBelow(chosen) {
     const { run } = chosen;
@@ -192,45 +192,76 @@ function showChosenBelow(chosen) {
     showSummary(byId("summary"), run, chosen.library);
 }
 
-// The other library's run beside it, and what compares the two; with one
-// library alone (the other's module did not load), its own figures.
-function showOther([chosen, ...others], rows) {
-    const other = others[0];
+// Below the chosen library's run, each other library's run of the same
+// text in a section of its own, made once from the page's template, one per
+// library that runs here; the section of the library in the player is
+// hidden. boxes: the parts that a run fills, each busy until it is drawn.
+function otherSections(names) {
+    const template = byId("other-library").content.firstElementChild;
+    const sections = new Map();
+    for (const name of names) {
+        const section = template.cloneNode(true);
+        section.dataset.library = name;
+        const part = (role) => section.querySelector(`.other-${role}`);
+        const heading = part("heading");
+        heading.id = idFor("other-heading", name);
+        section.setAttribute("aria-labelledby", heading.id);
+        part("name").textContent = libraries[name].named;
+        const stepsHeading = part("steps-heading");
+        stepsHeading.id = idFor("other-steps-heading", name);
+        const steps = part("steps");
+        steps.setAttribute("aria-labelledby", stepsHeading.id);
+        section.hidden = true;
+        byId("other-libraries").append(section);
+        sections.set(name, { section, summary: part("summary"), method: part("method"), steps, stepsHeading });
+    }
+    return {
+        boxes: [...sections.values()].flatMap(({ summary, method, steps }) => [summary, method, steps]),
+        show(others) {
+            for (const [name, parts] of sections) {
+                const other = others.find((entry) => entry.name === name);
+                parts.section.hidden = !other;
+                if (other) {
+                    showSummary(parts.summary, other.run, other.library);
+                    showMethod(parts.method, other.run, other.library);
+                    showSteps(parts.steps, other.run, other.name);
+                    parts.steps.hidden = other.run.steps.length === 0;
+                    parts.stepsHeading.hidden = other.run.steps.length === 0;
+                }
+            }
+        },
+    };
+}
+
+// The other libraries' runs beside the chosen one's, and what compares
+// them all; with one library alone (the others' modules did not load), its
+// own figures.
+function showOthers([chosen, ...others], rows, sections) {
     const entries = [chosen, ...others];
     rows.load(chosen.name, others);
     byId("explorer-error").replaceChildren(...entries.flatMap((entry) => doubtsOf(entry.run, entry.library)));
-    byId("other").hidden = !other;
-    if (other) {
-        byId("other-name").textContent = other.library.named;
-        showSummary(byId("other-summary"), other.run, other.library);
-        showMethod(byId("other-method"), other.run, other.library);
-        showSteps(byId("other-steps"), other.run, other.name);
-        byId("other-steps").hidden = other.run.steps.length === 0;
-        byId("other-steps-heading").hidden = other.run.steps.length === 0;
-    }
+    sections.show(others);
     const inOrder = Object.keys(libraries).flatMap((name) => entries.filter((entry) => entry.name === name));
     showFigures(byId("figures"), inOrder, chosen.run.characters.length);
     linesNote(entries);
 }
 
-// The lines of the chosen library's steps, the other library's run and
-// what stands below the first view (its steps, the figures of both, the
+// The lines of the chosen library's steps, the other libraries' runs and
+// what stands below the first view (its steps, the figures of all, the
 // cost chart and its table) are recorded and drawn after the frame that
 // shows the player, so that a keystroke costs one frame; keystrokes that
 // come faster than frames draw only the last text's. Until then, each box
 // they fill says it is updating (aria-busy), so that none shows an earlier
 // text's figures as the current ones; once drawn, or once drawing failed,
-// none does. next: a list of parts, each drawn whether or not one before
-// it failed; onError is told of each that did.
+// none does. others: the other libraries' boxes, beside these. next: a
+// list of parts, each drawn whether or not one before it failed; onError is
+// told of each that did.
 const belowBoxes = [
     "summary",
     "method",
     "steps",
     "source-panes",
     "explorer-error",
-    "other-summary",
-    "other-method",
-    "other-steps",
     "counts",
     "figures",
     "cost",
@@ -241,11 +272,12 @@ const belowBoxes = [
     "copied",
     "subrange",
 ];
-function drawnLater(onError) {
+function drawnLater(others, onError) {
+    const boxes = [...belowBoxes.map(byId), ...others];
     let work = null;
     return (next) => {
-        for (const id of belowBoxes) {
-            byId(id).setAttribute("aria-busy", "true");
+        for (const box of boxes) {
+            box.setAttribute("aria-busy", "true");
         }
         const waiting = work !== null;
         work = next;
@@ -265,8 +297,8 @@ function drawnLater(onError) {
                     onError(what, error);
                 }
             }
-            for (const id of belowBoxes) {
-                byId(id).setAttribute("aria-busy", "false");
+            for (const box of boxes) {
+                box.setAttribute("aria-busy", "false");
             }
         };
         // A tab out of sight has no frames: there a timer draws it.
@@ -375,6 +407,7 @@ export async function startExplorer() {
     const capacity = Math.min(...Object.values(explorers).map((explorer) => explorer.capacity));
     const showSource = sourcePanes(running);
     const rows = otherRows(running);
+    const sections = otherSections(running);
     const player = createPlayer({
         onStep: (step, run, position) => {
             showSource.show(inputs.library, step?.frames ?? null, run.linesUnavailable);
@@ -388,7 +421,7 @@ export async function startExplorer() {
     });
     let inputs = null;
     const costOf = costKeeper(explorers);
-    const later = drawnLater((what, error) => alertUser(`The explorer could not draw ${what}: ${error.message}`));
+    const later = drawnLater(sections.boxes, (what, error) => alertUser(`The explorer could not draw ${what}: ${error.message}`));
     byId("text-note").textContent = `Up to ${capacity} code points, one element each.`;
 
     // then: what to do once the rest is drawn, as well. keystroke: the
@@ -433,8 +466,10 @@ export async function startExplorer() {
                     }
                 },
             ],
-            ["the other library's run and the figures", () => {
-                    showOther([chosen, ...running.filter((name) => name !== shown.library).map((name) => entry(name))], rows);
+            [
+                "the other libraries' runs and the figures",
+                () => {
+                    showOthers([chosen, ...running.filter((name) => name !== shown.library).map((name) => entry(name))], rows, sections);
                     rows.draw(player.position);
                 },
             ],

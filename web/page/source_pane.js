@@ -1,6 +1,7 @@
 // The library's own source of the method that ran, as it was quoted at
 // build time from the very headers the module was compiled with, beside the
 // player, with the current step's lines marked.
+import { idFor } from "./dom.js";
 
 // What in a parsed source file keeps the pane from showing it, in words,
 // or null when it has every field the pane reads (make_sources.mjs writes
@@ -52,7 +53,7 @@ const frameName = (place, frame) => place?.quoted.name ?? frame;
 // whyNoLines says why a run has none, and is null when it has them.
 // inView(): the marked line shown, which a step keeps in view with its cells.
 export function sourcePane(box, source) {
-    const id = `source-${source.library.replace(/[^a-z]/gi, "")}`;
+    const id = idFor("source", source.library);
     const heading = element("h4", "source-heading");
     heading.id = `${id}-heading`;
     heading.append(`${source.library}'s own source, from Debian's `, element("code", "", source.package.name),
