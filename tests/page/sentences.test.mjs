@@ -254,6 +254,9 @@ function libstdcxxFaults(claims, run) {
         }
     }
     if (claims.reversed) {
+        if (JSON.stringify(claims.reversed) !== JSON.stringify([[0, first], [first, first + second]])) {
+            faults.push(`the reversals are claimed of ${JSON.stringify(claims.reversed)}, and the groups are [0, ${first}) and [${first}, ${first + second})`);
+        }
         const swaps = swapPairs(run.steps);
         const reversal = (from, length) => Array.from({ length: Math.floor(length / 2) }, (_, index) => [from + index, from + length - 1 - index]);
         const expected = [...reversal(0, first), ...reversal(first, second)];
