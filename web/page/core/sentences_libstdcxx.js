@@ -36,13 +36,13 @@ const roundRule = { firstShorter: "front", otherwise: "back" };
 
 // Where the one element of a trivial type went: through the temporary, from
 // the front of what was left to its back (std::move shifted the others
-// towards first), or from the back to the front (std::move_backward). A
-// run makes one shift, and returns after it.
+// towards first), or from the back to the front (std::move_backward). The
+// rounds are all swaps, so the run's first write is the shift's, into the
+// place the temporary emptied: std::move fills it from the element after
+// it, std::move_backward from the one before.
 function shiftOf(run) {
-    const loaded = run.steps.find((step) => step.kind === stepKind.loadTemporary);
-    const stored = run.steps.find((step) => step.kind === stepKind.writeFromTemporary);
-    // Stryker disable next-line EqualityOperator: the temporary's element leaves one end of the shifted span and lands on the other, never where it left, so < and <= cannot differ
-    return loaded.source < stored.target
+    const moved = run.steps.find((step) => step.kind === stepKind.write);
+    return moved.source === moved.target + 1
         ? { from: "first", count: run.writes, towards: "first", mover: "std::move", fromTheBack: false, into: "last" }
         : { from: "last", count: run.writes, towards: "last", mover: "std::move_backward", fromTheBack: true, into: "first" };
 }
