@@ -103,6 +103,10 @@ function commonFaults(claims, run) {
     if (claims.method !== run.method) {
         faults.push(`the claims are of ${claims.method}, the recording's method is ${run.method}`);
     }
+    // The corpus's runs take only methods that the sentences explain.
+    if (claims.unknown) {
+        faults.push(`the claims do not know the recorded method ${run.method}`);
+    }
     if (claims.groups && !(claims.groups[0] === m && claims.groups[1] === n - m)) {
         faults.push(`the groups are claimed ${claims.groups.join(" and ")} long, and are ${m} and ${n - m}`);
     }
@@ -250,6 +254,9 @@ function libstdcxxFaults(claims, run) {
         }
     }
     if (claims.reversed) {
+        if (JSON.stringify(claims.reversed) !== JSON.stringify([[0, first], [first, first + second]])) {
+            faults.push(`the reversals are claimed of ${JSON.stringify(claims.reversed)}, and the groups are [0, ${first}) and [${first}, ${first + second})`);
+        }
         const swaps = swapPairs(run.steps);
         const reversal = (from, length) => Array.from({ length: Math.floor(length / 2) }, (_, index) => [from + index, from + length - 1 - index]);
         const expected = [...reversal(0, first), ...reversal(first, second)];
@@ -262,6 +269,11 @@ function libstdcxxFaults(claims, run) {
 
 // What the words must say of each claim, and what they must not: the
 // claim's own phrase, and the phrase of its opposite.
+//
+// Swaps claimed to be all the swaps end there; the first swaps of a run
+// that makes more are followed by the words of the rest.
+const goesOn = "goes on the same way with the elements not yet in place";
+const swapsWords = (claims, says, never) => (claims.swaps ? (claims.swapsAll ? never : says).push(goesOn) : never.push(goesOn));
 const other = { first: "last", last: "first", front: "back", back: "front", "std::move": "std::move_backward", "std::move_backward": "std::move" };
 function libcxxWords(claims) {
     const [m, second] = claims.groups;
@@ -294,6 +306,7 @@ function libcxxWords(claims) {
     if (claims.method === "cycles") {
         says.push(`gcd(${m}, ${second}) = ${claims.cycles}, so it makes ${claims.cycles} cycle`, `the element ${claims.stride} places further on`, "It makes no swaps.");
     }
+    swapsWords(claims, says, never);
     if (claims.method === "forward") {
         says.push("first with middle, then the element after first with the one after middle");
         says.push(!claims.trivial
@@ -335,6 +348,7 @@ function libstdcxxWords(claims) {
     if (claims.returns === "first's place") {
         says.push(claims.method === "reversals" ? "it returns where the other stopped, where the element that was first now stands" : "where the element that was first will stand, and what it returns");
     }
+    swapsWords(claims, says, never);
     if (claims.method === "forward") {
         says.push("first with middle, then the next two");
     }

@@ -52,6 +52,7 @@ export function costPoints(explorers, names, { characters, container, element })
     return names.map((name) => ({
         library: name,
         points: Array.from({ length: characters.length + 1 }, (_, middle) => {
+            // Stryker disable next-line ObjectLiteral,BooleanLiteral: { steps: false } spares the module reading every step and state, and taking a stack for each; the record it returns is the same either way.
             const ran = explorers[name].run(codePoints, middle, containerNumber, elementNumber, { steps: false });
             if (ran.status !== status.ran) {
                 throw new Error(`explorer_run refused its arguments (status ${ran.status})`);

@@ -46,14 +46,19 @@ export function originsOf(steps, length) {
     let { cells: origins, temporary } = startOrigins(length);
     return steps.map((step) => {
         origins = origins.slice();
-        if (step.kind === stepKind.write) {
-            origins[step.target] = origins[step.source];
-        } else if (step.kind === stepKind.writeFromTemporary) {
-            origins[step.target] = temporary;
-        } else if (step.kind === stepKind.loadTemporary) {
-            temporary = origins[step.source];
-        } else if (step.kind === stepKind.swap) {
-            [origins[step.target], origins[step.source]] = [origins[step.source], origins[step.target]];
+        switch (step.kind) {
+            case stepKind.write:
+                origins[step.target] = origins[step.source];
+                break;
+            case stepKind.writeFromTemporary:
+                origins[step.target] = temporary;
+                break;
+            case stepKind.loadTemporary:
+                temporary = origins[step.source];
+                break;
+            case stepKind.swap:
+                [origins[step.target], origins[step.source]] = [origins[step.source], origins[step.target]];
+                break;
         }
         return { cells: origins, temporary };
     });

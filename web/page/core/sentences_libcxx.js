@@ -39,9 +39,9 @@ export function claimsOf(run, container, element, length, middle) {
         case "none":
             return { ...base, returns: m === 0 ? "last" : "first" };
         case "left":
-            return { ...base, temporary: { from: "first", into: "last" }, towards: "first", fromTheBack: false, memmove: memmoveOf(run, container, element) };
+            return { ...base, temporary: { from: "first", into: "last" }, towards: "first", fromTheBack: false, memmove: memmoveOf(run, container) };
         case "right":
-            return { ...base, temporary: { from: "last", into: "first" }, towards: "last", fromTheBack: true, memmove: memmoveOf(run, container, element) };
+            return { ...base, temporary: { from: "last", into: "first" }, towards: "last", fromTheBack: true, memmove: memmoveOf(run, container) };
         case "swap_ranges":
             return { ...base, swaps: frontPairs(m, n), swapsAll: true, returns: "middle" };
         case "cycles":
@@ -56,9 +56,11 @@ export function claimsOf(run, container, element, length, middle) {
 // For contiguous chars libc++ does the moves of __rotate_left and
 // __rotate_right with one memmove: std::move unwraps a std::vector<char>'s
 // iterators to char* and copies trivially copyable elements as bytes. The
-// elements that memmove would shift, or null where it would not.
-function memmoveOf(run, container, element) {
-    return element === "char" && container === "vector" ? { shifted: run.writes - 1 } : null;
+// elements that memmove would shift, or null where it would not. Only a
+// trivial type, char, takes __rotate_left or __rotate_right, so the
+// container alone decides.
+function memmoveOf(run, container) {
+    return container === "vector" ? { shifted: run.writes - 1 } : null;
 }
 
 const memmoveSentence = ({ shifted }) =>

@@ -36,11 +36,13 @@ const roundRule = { firstShorter: "front", otherwise: "back" };
 
 // Where the one element of a trivial type went: through the temporary, from
 // the front of what was left to its back (std::move shifted the others
-// towards first), or from the back to the front (std::move_backward).
+// towards first), or from the back to the front (std::move_backward). The
+// rounds are all swaps, so the run's first write is the shift's, into the
+// place the temporary emptied: std::move fills it from the element after
+// it, std::move_backward from the one before.
 function shiftOf(run) {
-    const loaded = run.steps.find((step) => step.kind === stepKind.loadTemporary);
-    const stored = run.steps.findLast((step) => step.kind === stepKind.writeFromTemporary);
-    return loaded.source < stored.target
+    const moved = run.steps.find((step) => step.kind === stepKind.write);
+    return moved.source === moved.target + 1
         ? { from: "first", count: run.writes, towards: "first", mover: "std::move", fromTheBack: false, into: "last" }
         : { from: "last", count: run.writes, towards: "last", mover: "std::move_backward", fromTheBack: true, into: "first" };
 }
@@ -66,10 +68,15 @@ export function claimsOf(run, container, element, length, middle) {
                 groups: [m, n - m],
                 rounds: run.swaps === 0 ? null : roundRule,
                 shift: shiftOf(run),
-                memmove: container === "vector" && element === "char",
+                // A real std::vector<char> would move the shifted elements
+                // with one memmove, as the last sentence says: only a POD's
+                // rounds end in a shift, and the explorer's one container of
+                // random-access iterators and one POD are std::vector and char.
+                memmove: true,
             };
         case "reversals":
-            return { ...base, reversed: ["first", "second"], returns: "first's place" };
+            // The index ranges it reverses, [first, middle) and then [middle, last).
+            return { ...base, reversed: [[0, m], [m, n]], returns: "first's place" };
         case "forward":
             return { ...base, swaps: frontPairs(m, n), swapsAll: false, returns: "first's place" };
         default:
@@ -94,8 +101,9 @@ const blockRounds = ({ firstShorter, otherwise }) =>
     "the next round rotates them, with the remainder of the longer length divided by the shorter as one of its groups, as in Euclid's algorithm, " +
     "and the rounds end when that remainder is 0.";
 
-const pod = "The element type is a POD (trivial and standard-layout), as char is, so `__is_pod` holds for it:";
-const podInSentence = pod.replace(/^The/, "the");
+const podWords = "element type is a POD (trivial and standard-layout), as char is, so `__is_pod` holds for it:";
+const pod = `The ${podWords}`;
+const podInSentence = `the ${podWords}`;
 
 const shiftSentence = ({ from, count, towards, mover, fromTheBack, into }) =>
     `It moves that element, the ${from} of the ${count} still to be rotated, into a temporary, moves the ${plural(count - 1, "other element")} one place towards ${towards} with \`${mover}\`, ` +
@@ -138,11 +146,9 @@ function wordsOf(claims) {
                     : `${measured(claims.groups)} They differ, so it swaps blocks. ${blockRounds(claims.rounds)} ` +
                       `But ${podInSentence} when a round's shorter group is a single element, it takes that element through a temporary instead.`,
                 shiftSentence(claims.shift),
-                claims.memmove
-                    ? "On a real std::vector<char>, `std::move` and `std::move_backward` unwrap its iterators to pointers (`std::__niter_base`) and move a trivially copyable type's elements with one `__builtin_memmove`; " +
-                      "the recording's iterator is not a pointer, so it sees one write per element."
-                    : null,
-            ].filter(Boolean);
+                "On a real std::vector<char>, `std::move` and `std::move_backward` unwrap its iterators to pointers (`std::__niter_base`) and move a trivially copyable type's elements with one `__builtin_memmove`; " +
+                    "the recording's iterator is not a pointer, so it sees one write per element.",
+            ];
         case "reversals":
             return [
                 chosen(claims),
