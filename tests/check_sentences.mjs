@@ -13,8 +13,9 @@ import { readFile } from "node:fs/promises";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
-import { status, stepKind } from "../web/page/core/abi.js";
+import { status } from "../web/page/core/abi.js";
 import { containers, elements, loadExplorer, methods } from "../web/page/explorer_module.js";
+import { roundsOf } from "./page/swap_rounds.mjs";
 
 const [modulePath, sentencesPath, corpusPath, includeDir] = process.argv.slice(2);
 if (!includeDir) {
@@ -41,33 +42,12 @@ let runs = 0;
 const methodsSeen = new Set();
 
 // The rounds of libstdc++'s random-access block swaps, from the recorded
-// swaps: a round swaps pairs a constant distance apart, stepping forwards
-// (from the front: the distance is the first group's length, the count of
-// swaps the second's) or backwards (from the back: the distance is the
-// second group's, the count the first's). Each round's direction must be
-// the one that the sentences give for its groups, in the words that say so.
+// swaps (swap_rounds.mjs): each round's direction must be the one that the
+// sentences give for its groups, in the words that say so.
 const roundWords = {
     front: "from the front when the first group is the shorter",
     back: "from the back otherwise, when the second group is the shorter or when the two are equally long",
 };
-function roundsOf(steps) {
-    const rounds = [];
-    for (const step of steps.filter((each) => each.kind === stepKind.swap)) {
-        const distance = Math.abs(step.source - step.target);
-        const low = Math.min(step.source, step.target);
-        const round = rounds.at(-1);
-        const direction = round && round.count === 1 ? Math.sign(low - round.last) : round?.direction;
-        if (round && distance === round.distance && Math.abs(low - round.last) === 1 && (round.count === 1 || direction === round.direction)) {
-            round.direction = direction;
-            round.last = low;
-            round.count++;
-        } else {
-            rounds.push({ distance, last: low, count: 1, direction: 0 });
-        }
-    }
-    return rounds.map(({ distance, count, direction }) =>
-        direction > 0 ? { from: "front", first: distance, second: count } : { from: "back", first: count, second: distance });
-}
 function roundFaults(run, words) {
     if (run.method !== "blocks" && run.method !== "blocks_then_shift") {
         return [];

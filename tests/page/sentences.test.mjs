@@ -10,6 +10,7 @@ import { test } from "node:test";
 import { stepKind } from "../../web/page/core/abi.js";
 import { countSentence } from "../../web/page/core/run_words.js";
 import { corpusRuns, libraries, recorded, where } from "./recorded.mjs";
+import { roundsOf } from "./swap_rounds.mjs";
 
 const gcd = (a, b) => (b === 0 ? a : gcd(b, a % b));
 const kinds = (steps, kind) => steps.filter((step) => step.kind === kind);
@@ -46,30 +47,6 @@ function shiftOf(steps) {
         allWrites: writes.every((step) => step.kind === stepKind.write),
         mover: fromTheBack ? "std::move_backward" : "std::move",
     };
-}
-
-// The rounds of libstdc++'s block swaps, from the recorded swaps: a round
-// swaps pairs a constant distance apart, stepping forwards (from the front:
-// the distance is the first group's length, the count of swaps the
-// second's) or backwards (from the back: the distance is the second group's,
-// the count the first's).
-function roundsOf(steps) {
-    const rounds = [];
-    for (const step of kinds(steps, stepKind.swap)) {
-        const distance = Math.abs(step.source - step.target);
-        const low = Math.min(step.source, step.target);
-        const round = rounds.at(-1);
-        const direction = round && round.count === 1 ? Math.sign(low - round.last) : round?.direction;
-        if (round && distance === round.distance && Math.abs(low - round.last) === 1 && (round.count === 1 || direction === round.direction)) {
-            round.direction = direction;
-            round.last = low;
-            round.count++;
-        } else {
-            rounds.push({ distance, last: low, count: 1, direction: 0 });
-        }
-    }
-    return rounds.map(({ distance, count, direction }) =>
-        direction > 0 ? { from: "front", first: distance, second: count } : { from: "back", first: count, second: distance });
 }
 
 // Where the element that started at index 0 stands after the steps,
