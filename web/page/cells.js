@@ -1,6 +1,7 @@
 // The cells that show a range, one per code point, with its index, the
 // group its element came from and a mark of what a step did to it.
 import { cellShown } from "./core/marks.js";
+import { setText } from "./dom.js";
 
 // Where the cells' marks and groups come from, for the page's other views.
 export { groupOf, marksFor, originsOf } from "./core/marks.js";
@@ -39,11 +40,6 @@ export function cellsFor(box, count) {
     return box.children;
 }
 
-function setText(element, text) {
-    if (element.textContent !== text) {
-        element.textContent = text;
-    }
-}
 
 // A cell as core/marks.js's cellShown() gives it.
 export function setCell(cell, given) {

@@ -6,6 +6,7 @@
 
 import { libraries as knownLibraries } from "./libraries.js";
 import { chartOf } from "./core/chart.js";
+import { setText } from "./dom.js";
 
 const svgNamespace = "http://www.w3.org/2000/svg";
 
@@ -86,11 +87,6 @@ function figuresTable(box, table) {
     return kept.table;
 }
 
-const setText = (node, text) => {
-    if (node.textContent !== text) {
-        node.textContent = text;
-    }
-};
 
 function fillTable(holder, { caption, libraries, columns, rows }) {
     const table = holder.querySelector("table");

@@ -5,6 +5,7 @@
 // program has run. Text from the query string or the inputs is only ever
 // set as textContent.
 import { costKeeper } from "./core/chart.js";
+import { codePointsOf } from "./core/record.js";
 import { drawCost } from "./cost_chart.js";
 import { byId, idFor } from "./dom.js";
 import { explorerInert } from "./explorer_inert.js";
@@ -44,7 +45,6 @@ function setMiddleField(middle, last) {
     byId("middle-value").textContent = String(middle);
 }
 
-const codePointsOf = (characters) => characters.map((character) => character.codePointAt(0));
 
 // The same run again, with the stack of each step taken, gives each of its
 // steps the library's frames that made it, on the run that the player holds

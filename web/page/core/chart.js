@@ -11,6 +11,7 @@
 // bound, and the table gives the record's swaps, writes and temporary moves
 // beside the steps as they are.
 import { containers, elements, status } from "./abi.js";
+import { codePointsOf } from "./record.js";
 import { plural } from "./words.js";
 
 // What the recording runs on: the container's kind of iterator over the
@@ -46,8 +47,7 @@ export const shapes = ["circle", "square", "triangle"];
 // element; the runs take no stacks and read no steps. explorers: each
 // library's loaded module (explorer_module.js), by name.
 export function costPoints(explorers, names, { characters, container, element }) {
-    // Stryker disable next-line ArrowFunction: the counts of std::rotate do not depend on the values it rotates, so any text of the same length gives the same figures; the tests of the runs themselves hold the code points.
-    const codePoints = characters.map((character) => character.codePointAt(0));
+    const codePoints = codePointsOf(characters);
     const [containerNumber, elementNumber] = [containers.indexOf(container), elements.indexOf(element)];
     return names.map((name) => ({
         library: name,

@@ -37,11 +37,13 @@ export function record(explorer, codePoints, middle, container, element, options
     return run;
 }
 
+// A text's characters as the code points that a module's run takes.
+export const codePointsOf = (characters) => characters.map((character) => character.codePointAt(0));
+
 // A run of one library for the inputs, with what the player needs: the
 // inputs themselves and where each cell's element came from after each step.
 export function recordRun(explorer, { characters, middle, container, element }, options) {
-    const codePoints = characters.map((character) => character.codePointAt(0));
-    const run = record(explorer, codePoints, middle, container, element, options);
+    const run = record(explorer, codePointsOf(characters), middle, container, element, options);
     Object.assign(run, { characters, middle, container, element });
     run.origins = originsOf(run.steps, characters.length);
     return run;

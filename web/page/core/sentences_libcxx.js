@@ -3,6 +3,7 @@
 // sentences_libstdcxx.js's. claimsOf() gives what the words claim, as data
 // (tests/page/sentences.test.mjs holds each claim to the recorded steps),
 // and methodSentences() the words, made from those claims.
+import { frontPairs } from "./swap_pairs.js";
 import { plural } from "./words.js";
 
 // The methods the page explains, as the summary names them; a method not
@@ -17,10 +18,6 @@ export const methodNames = {
 };
 
 const categories = { vector: "random-access", list: "bidirectional", forward_list: "forward" };
-
-// The pairs that a run of swaps from the front takes first: first with
-// middle, then the element after each, as long as both groups last.
-const frontPairs = (m, n) => Array.from({ length: Math.min(m, n - m) }, (_, index) => [index, m + index]);
 
 // What the sentences claim of a run, from the method the recording shows
 // (__algorithm/rotate.h: std::__rotate and the three __rotate_impl): the

@@ -11,6 +11,7 @@
 // those names as code, and the suite checks that each is declared in the
 // headers the module was compiled with (tests/check_sentences.mjs).
 import { stepKind } from "./abi.js";
+import { frontPairs } from "./swap_pairs.js";
 import { plural } from "./words.js";
 
 // A sentence cut at its backticks: the parts at odd indices are code.
@@ -24,10 +25,6 @@ const containerWords = {
     list: "a std::list's iterators are bidirectional",
     forward_list: "a std::forward_list's iterators are forward iterators",
 };
-
-// The pairs that a run of swaps from the front takes first: first with
-// middle, then the element after each, as long as both groups last.
-const frontPairs = (m, n) => Array.from({ length: Math.min(m, n - m) }, (_, index) => [index, m + index]);
 
 // The random-access overload's round: its loop's `if (__k < __n - __k)`
 // swaps from the front, and its else swaps from the back, which it takes
